@@ -1,0 +1,98 @@
+/* One record per sentence kind, and the resets to each kind's defaults. */
+#ifndef NMEA_SENTENCE_H
+#define NMEA_SENTENCE_H
+
+#include <nmea/info.h>
+#include <nmea/time.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/** Satellites listed by one GSV sentence. */
+#define NMEA_SATS_PER_GSV 4
+
+/** GGA, fix data.
+    $GPGGA,123456.00,5000.0000,N,3600.0000,E,3,01,0.0,10.9,M,0.0,M,0.0,0000*7e */
+typedef struct nmea_gpgga {
+  nmea_time utc;
+  double latitude;     /* ddmm.mmmm, without sign */
+  char lat_hemisphere; /* 'N' or 'S' */
+  double longitude;    /* dddmm.mmmm, without sign */
+  char lon_hemisphere; /* 'E' or 'W' */
+  int fix_quality;
+  int sats_in_use;
+  double hdop;
+  double altitude;
+  char altitude_unit; /* 'M' */
+  double geoid_separation;
+  char geoid_separation_unit; /* 'M' */
+  double differential_age;
+  int differential_station;
+} nmea_gpgga;
+
+/** GSA, fix mode, satellites used and dilutions.
+    $GPGSA,A,3,00,00,00,00,00,00,00,00,00,00,00,00,0.0,0.0,0.0*32 */
+typedef struct nmea_gpgsa {
+  char selection_mode;          /* 'A' automatic */
+  int fix_dimension;            /* 1 no fix, 2 two-dimensional, 3 three-dimensional */
+  int prn[NMEA_MAX_SATELLITES]; /* PRN per slot when used in the fix, else 0 */
+  double pdop;
+  double hdop;
+  double vdop;
+} nmea_gpgsa;
+
+/** GSV, one page of four satellites in view.
+    $GPGSV,1,1,01,00,00,000,00,00,00,000,00,00,00,000,00,00,00,000,00*78 */
+typedef struct nmea_gpgsv {
+  int sentence_count; /* pages in the set */
+  int sentence_index; /* this page, from 0 (written from 1) */
+  int sats_in_view;   /* at most NMEA_MAX_SATELLITES */
+  nmea_satellite sats[NMEA_SATS_PER_GSV];
+} nmea_gpgsv;
+
+/** RMC, recommended minimum data.
+    $GPRMC,123456.00,A,5000.0000,N,3600.0000,E,4.2,0.0,060513,0.0,E,A*05 */
+typedef struct nmea_gprmc {
+  nmea_time utc;
+  char status; /* 'A' valid, 'V' void */
+  double latitude;
+  char lat_hemisphere;
+  double longitude;
+  char lon_hemisphere;
+  double speed_knots;
+  double course;             /* degrees true */
+  double magnetic_variation; /* degrees, sign kept */
+  char variation_hemisphere;
+  char mode_indicator; /* 'A' autonomous, 'N' no valid fix, 0 none */
+} nmea_gprmc;
+
+/** VTG, track and ground speed.
+    $GPVTG,0.0,T,0.0,M,4.2,N,7.7,K*48 */
+typedef struct nmea_gpvtg {
+  double course_true;
+  char course_true_tag; /* 'T' */
+  double course_magnetic;
+  char course_magnetic_tag; /* 'M' */
+  double speed_knots;
+  char speed_knots_tag; /* 'N' */
+  double speed_kmh;
+  char speed_kmh_tag; /* 'K' */
+} nmea_gpvtg;
+
+/** Zeroes `r`, stamps `utc` with the current time; hemispheres 'N', 'E', both units 'M'. */
+void nmea_zero_GPGGA(nmea_gpgga* r);
+/** Zeroes `r`; selection mode 'A', fix dimension 1. */
+void nmea_zero_GPGSA(nmea_gpgsa* r);
+/** Zeroes `r`. */
+void nmea_zero_GPGSV(nmea_gpgsv* r);
+/** Zeroes `r`, stamps `utc`; status 'V', hemispheres 'N', 'E', variation 'E', no mode letter. */
+void nmea_zero_GPRMC(nmea_gprmc* r);
+/** Zeroes `r`; tags 'T', 'M', 'N', 'K'. */
+void nmea_zero_GPVTG(nmea_gpvtg* r);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* NMEA_SENTENCE_H */

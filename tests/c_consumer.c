@@ -1,0 +1,24 @@
+/* Compiled as C11: every public header must be usable from C. */
+#include <nmea/generate.h>
+#include <nmea/info.h>
+#include <nmea/nmea.h>
+#include <nmea/sentence.h>
+#include <nmea/time.h>
+#include <nmea/tok.h>
+
+#include <stdio.h>
+#include <string.h>
+
+int main(void) {
+  static const char expected[] = "$GPVTG,0.0,T,0.0,M,0.0,N,0.0,K*4e\r\n";
+  nmea_info info;
+  char area[128];
+  int n;
+  nmea_zero_INFO(&info);
+  n = nmea_generate(area, (int)sizeof area, &info, NMEA_MASK_GPVTG);
+  if (n != (int)strlen(expected) || memcmp(area, expected, sizeof expected) != 0) {
+    fprintf(stderr, "unexpected output (%d bytes): %.*s\n", n, n, area);
+    return 1;
+  }
+  return 0;
+}
