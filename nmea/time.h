@@ -18,7 +18,7 @@ typedef struct nmea_time {
 } nmea_time;
 
 /** Stamps `t` with the current UTC time in whole seconds (hundredths 0).
-    Sets every field to 0 when the clock cannot be read or converted. */
+    Sets every field to 0 when the clock cannot be read. */
 void nmea_time_now(nmea_time* t);
 
 #ifdef __cplusplus

@@ -1,4 +1,5 @@
-/* Sentence text: the framed, checksummed writer and the checksum. */
+/* Sentence text: the framed, checksummed writer, the checksum, and the field scanner and
+   number parsers that read sentence text back. */
 #ifndef NMEA_TOK_H
 #define NMEA_TOK_H
 
@@ -18,6 +19,31 @@ int nmea_calc_crc(const char* bytes, int length);
     0 to 127, "%n", positional or unknown conversions), fills all `capacity` bytes with
     spaces and returns `capacity`. Never touches a byte at or beyond area + capacity. */
 int nmea_printf(char* area, int capacity, const char* format, ...);
+
+/** Longest text, in bytes, that `nmea_atoi` and `nmea_atof` accept. */
+#define NMEA_NUMBER_TEXT_MAX 255
+
+/** strtol of the `length` bytes at `text` (no NUL needed) in `radix` (0 or 2 to 36),
+    saturated to INT_MIN or INT_MAX. Returns 0 for text without a number, another radix, or
+    a `length` outside 0 to NMEA_NUMBER_TEXT_MAX (the text is then not read). */
+int nmea_atoi(const char* text, int length, int radix);
+
+/** strtod of the `length` bytes at `text` (no NUL needed), with "." as decimal separator
+    whatever locale the program set. Returns 0.0 for text without a number or a `length`
+    outside 0 to NMEA_NUMBER_TEXT_MAX (the text is then not read). */
+double nmea_atof(const char* text, int length);
+
+/** Reads fields of the `length` bytes at `text` (no NUL needed) into one pointer target per
+    conversion of `format`, and returns the number of conversions processed.
+    A conversion is "%", an optional width and a character; without a width a field ends
+    where the text next holds the format character that follows the conversion.
+    Targets: "c", "C": char*, the first character; "s", "S": char*, the field and a NUL, so
+    it must hold field length + 1 bytes; "d", "i": int*; "u", "x", "X", "o": unsigned*
+    (base 10, 16, 16, 8); "e", "E", "f", "g", "G": double*. A null target is skipped.
+    An empty field leaves its target untouched. The scan stops at a literal that does not
+    match, a width that runs past the text, or, after counting it, another conversion
+    character ("%%" included) with a non-null target and a non-empty field. */
+int nmea_scanf(const char* text, int length, const char* format, ...);
 
 #ifdef __cplusplus
 }

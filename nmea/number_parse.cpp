@@ -1,0 +1,164 @@
+#include <nmea/number_parse.h>
+
+#include <bit>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <limits>
+
+namespace nmea::detail {
+namespace {
+
+// The white space of the POSIX locale.
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Value of a digit in any base up to 36; 36 for a byte that is no digit.
+int digit_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  return 36;
+}
+
+bool starts_with_word(const char* p, const char* last, const char* lower_word) {
+  for (; *lower_word != '\0'; ++p, ++lower_word) {
+    if (p == last || (*p | 0x20) != *lower_word) return false;
+  }
+  return true;
+}
+
+// "0x" or "0X" followed by a hex digit, or by "." and a hex digit: strtod's hex form.
+bool has_hex_prefix(const char* p, const char* last) {
+  if (last - p < 3 || p[0] != '0' || (p[1] | 0x20) != 'x') return false;
+  if (digit_value(p[2]) < 16) return true;
+  return p[2] == '.' && last - p >= 4 && digit_value(p[3]) < 16;
+}
+
+// strtoull in base 0 of the whole text [p, last); false when a byte is left over.
+bool parse_whole_unsigned(const char* p, const char* last, unsigned long long* value) {
+  int radix = 10;
+  if (last - p >= 3 && p[0] == '0' && (p[1] | 0x20) == 'x' && digit_value(p[2]) < 16) {
+    radix = 16;
+    p += 2;
+  } else if (p < last && p[0] == '0') {
+    radix = 8;
+  }
+  constexpr unsigned long long kMax = std::numeric_limits<unsigned long long>::max();
+  unsigned long long v = 0;
+  for (; p < last && digit_value(*p) < radix; ++p) {
+    const unsigned d = static_cast<unsigned>(digit_value(*p));
+    v = v > (kMax - d) / radix ? kMax : v * radix + d;
+  }
+  *value = v;
+  return p == last;
+}
+
+// strtod's "nan" with its optional "(chars)": a numeric chars sequence becomes the payload
+// of the quiet NaN, as glibc does.
+double nan_after_word(const char* p, const char* last) {
+  constexpr std::uint64_t kQuietNan = 0x7ff8000000000000;
+  constexpr std::uint64_t kPayloadBits = 0x0007ffffffffffff;
+  std::uint64_t bits = kQuietNan;
+  if (p < last && *p == '(') {
+    const char* close = p + 1;
+    while (close < last && (digit_value(*close) < 36 || *close == '_')) ++close;
+    unsigned long long payload = 0;
+    if (close < last && *close == ')' && parse_whole_unsigned(p + 1, close, &payload)) {
+      bits |= payload & kPayloadBits;
+    }
+  }
+  return std::bit_cast<double>(bits);
+}
+
+// Whether the number from_chars read from [p, last) is at least 1 in magnitude: tells an
+// overflow from an underflow, which from_chars reports alike.
+bool at_least_one(const char* p, const char* last, bool hex) {
+  const int radix = hex ? 16 : 10;
+  long long leading = -1;  // place of the leading non-zero digit, 0 for the units
+  long long place = 0;
+  for (; p < last && digit_value(*p) < radix; ++p, ++place) {
+    if (leading < 0 && *p != '0') leading = place;
+  }
+  long long magnitude = leading < 0 ? 0 : place - leading - 1;
+  if (p < last && *p == '.') {
+    for (++p, place = -1; p < last && digit_value(*p) < radix; ++p, --place) {
+      if (leading < 0 && *p != '0') {
+        leading = 0;
+        magnitude = place;
+      }
+    }
+  }
+  if (hex) magnitude *= 4;
+  long long exponent = 0;
+  if (p < last && (*p | 0x20) == (hex ? 'p' : 'e')) {
+    ++p;
+    const bool negative = p < last && *p == '-';
+    if (p < last && (*p == '-' || *p == '+')) ++p;
+    for (; p < last && digit_value(*p) < 10; ++p) {
+      if (exponent < 1000000000) exponent = exponent * 10 + (*p - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  return magnitude + exponent >= 0;
+}
+
+// Reads an unsigned decimal or hex number from the start of [p, last); false when there is
+// none there.
+bool parse_unsigned_real(const char* p, const char* last, double* value) {
+  const bool hex = has_hex_prefix(p, last);
+  if (hex) {
+    p += 2;
+  } else if (!(p < last && (digit_value(*p) < 10 || *p == '.'))) {
+    return false;  // also keeps from_chars from taking a second sign
+  }
+  const auto [end, error] =
+      std::from_chars(p, last, *value, hex ? std::chars_format::hex : std::chars_format::general);
+  if (error == std::errc::result_out_of_range) {
+    *value = at_least_one(p, end, hex) ? std::numeric_limits<double>::infinity() : 0.0;
+    return true;
+  }
+  return error == std::errc{};
+}
+
+}  // namespace
+
+int parse_int(const char* p, const char* last, int radix) {
+  if (radix < 0 || radix == 1 || radix > 36) return 0;
+  while (p < last && is_space(*p)) ++p;
+  const bool negative = p < last && *p == '-';
+  if (p < last && (*p == '-' || *p == '+')) ++p;
+  const bool hex_prefix = last - p >= 3 && p[0] == '0' && (p[1] | 0x20) == 'x' &&
+                          digit_value(p[2]) < 16 && (radix == 0 || radix == 16);
+  if (hex_prefix) {
+    p += 2;
+    radix = 16;
+  } else if (radix == 0) {
+    radix = p < last && *p == '0' ? 8 : 10;
+  }
+  // Accumulate the magnitude up to that of INT_MIN; anything beyond saturates.
+  constexpr long long kLimit = -static_cast<long long>(INT_MIN);
+  long long magnitude = 0;
+  for (; p < last && digit_value(*p) < radix; ++p) {
+    magnitude = magnitude * radix + digit_value(*p);
+    if (magnitude > kLimit) magnitude = kLimit;
+  }
+  if (negative) return static_cast<int>(-magnitude);
+  return magnitude > INT_MAX ? INT_MAX : static_cast<int>(magnitude);
+}
+
+double parse_real(const char* p, const char* last) {
+  while (p < last && is_space(*p)) ++p;
+  const bool negative = p < last && *p == '-';
+  if (p < last && (*p == '-' || *p == '+')) ++p;
+  double value;
+  if (starts_with_word(p, last, "inf")) {
+    value = std::numeric_limits<double>::infinity();
+  } else if (starts_with_word(p, last, "nan")) {
+    value = nan_after_word(p + 3, last);
+  } else if (!parse_unsigned_real(p, last, &value)) {
+    return 0.0;  // no number: strtod's +0.0, whatever the sign
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace nmea::detail
