@@ -1,8 +1,17 @@
+#include <nmea/field_format.h>
 #include <nmea/generate.h>
-#include <nmea/tok.h>
+#include <nmea/sentence_reset.h>
+#include <nmea/sentence_writer.h>
 
 #include <algorithm>
 #include <cmath>
+
+using nmea::detail::put_char_field;
+using nmea::detail::put_int_field;
+using nmea::detail::put_int_fields;
+using nmea::detail::put_real_field;
+using nmea::detail::SentenceWriter;
+using nmea::detail::write_width;
 
 namespace {
 
@@ -55,8 +64,11 @@ int nmea_generate(char* area, int capacity, const nmea_info* info, int mask) {
   return count;
 }
 
+// The conversions of GGA and RMC replace the time of the reset, so they reset without the
+// clock.
+
 void nmea_info2GPGGA(const nmea_info* info, nmea_gpgga* r) {
-  nmea_zero_GPGGA(r);
+  nmea::detail::reset_GPGGA(r);
   r->utc = info->utc;
   r->latitude = std::fabs(info->latitude);
   r->lat_hemisphere = north_or_south(info->latitude);
@@ -99,7 +111,7 @@ void nmea_info2GPGSV(const nmea_info* info, nmea_gpgsv* r, int page) {
 }
 
 void nmea_info2GPRMC(const nmea_info* info, nmea_gprmc* r) {
-  nmea_zero_GPRMC(r);
+  nmea::detail::reset_GPRMC(r);
   const bool valid = info->fix_quality > 0;
   r->utc = info->utc;
   r->status = valid ? 'A' : 'V';
@@ -122,51 +134,117 @@ void nmea_info2GPVTG(const nmea_info* info, nmea_gpvtg* r) {
   r->speed_kmh = info->speed_kmh;
 }
 
-// Fields that add to a record value are written from 64 bits, so that no value of the
-// record can overflow (INT_MAX + 1 is written "2147483648").
+// The formatters write their fields straight, in the layout of the printf format quoted
+// above each. Fields that add to a record value are written from 64 bits, so that no value
+// of the record overflows (INT_MAX + 1 is written "2147483648").
 
+namespace {
+
+// ",%02d%02d%02d.%02d": in one run when all four have two digits, as they do.
+void put_time(SentenceWriter& w, const nmea_time& t) {
+  const auto two_digits = [](int v) { return static_cast<unsigned>(v) < 100; };
+  if (two_digits(t.hour) && two_digits(t.minute) && two_digits(t.second) &&
+      two_digits(t.hundredths)) {
+    if (char* at = w.reserve(10)) {
+      at[0] = ',';
+      write_width<2>(at + 3, static_cast<unsigned>(t.hour));
+      write_width<2>(at + 5, static_cast<unsigned>(t.minute));
+      write_width<2>(at + 7, static_cast<unsigned>(t.second));
+      at[7] = '.';
+      write_width<2>(at + 10, static_cast<unsigned>(t.hundredths));
+    }
+    return;
+  }
+  put_int_field<2>(w, t.hour);
+  put_int_field<2, 0>(w, t.minute);
+  put_int_field<2, 0>(w, t.second);
+  put_int_field<2, '.'>(w, t.hundredths);
+}
+
+// ",%07.4f,%C": a coordinate and its hemisphere.
+void put_coordinate(SentenceWriter& w, double value, char hemisphere) {
+  put_real_field<7, 4>(w, value);
+  put_char_field(w, hemisphere);
+}
+
+// ",%.1f,%C": a VTG value and its tag.
+void put_tagged(SentenceWriter& w, double value, char tag) {
+  put_real_field<0, 1>(w, value);
+  put_char_field(w, tag);
+}
+
+}  // namespace
+
+// "$GPGGA,%02d%02d%02d.%02d,%07.4f,%C,%07.4f,%C,%1d,%02d,%03.1f,%03.1f,%C,%03.1f,%C,%03.1f,%04d"
 int nmea_gen_GPGGA(char* area, int capacity, const nmea_gpgga* r) {
-  return nmea_printf(area, capacity,
-                     "$GPGGA,%02d%02d%02d.%02d,%07.4f,%C,%07.4f,%C,%1d,%02d,%03.1f,%03.1f,%C,%03."
-                     "1f,%C,%03.1f,%04d",
-                     r->utc.hour, r->utc.minute, r->utc.second, r->utc.hundredths, r->latitude,
-                     r->lat_hemisphere, r->longitude, r->lon_hemisphere, r->fix_quality,
-                     r->sats_in_use, r->hdop, r->altitude, r->altitude_unit, r->geoid_separation,
-                     r->geoid_separation_unit, r->differential_age, r->differential_station);
+  SentenceWriter w(area, capacity);
+  w.put("$GPGGA");
+  put_time(w, r->utc);
+  put_coordinate(w, r->latitude, r->lat_hemisphere);
+  put_coordinate(w, r->longitude, r->lon_hemisphere);
+  put_int_fields<1, 2>(w, r->fix_quality, r->sats_in_use);
+  put_real_field<3, 1>(w, r->hdop);
+  put_real_field<3, 1>(w, r->altitude);
+  put_char_field(w, r->altitude_unit);
+  put_real_field<3, 1>(w, r->geoid_separation);
+  put_char_field(w, r->geoid_separation_unit);
+  put_real_field<3, 1>(w, r->differential_age);
+  put_int_field<4>(w, r->differential_station);
+  return w.finish(area, capacity);
 }
 
+// "$GPGSA,%C,%1d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%03.1f,%03.1f,%03.1f"
 int nmea_gen_GPGSA(char* area, int capacity, const nmea_gpgsa* r) {
-  const int* p = r->prn;
-  return nmea_printf(area, capacity,
-                     "$GPGSA,%C,%1d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,"
-                     "%03.1f,%03.1f,%03.1f",
-                     r->selection_mode, r->fix_dimension, p[0], p[1], p[2], p[3], p[4], p[5], p[6],
-                     p[7], p[8], p[9], p[10], p[11], r->pdop, r->hdop, r->vdop);
+  SentenceWriter w(area, capacity);
+  w.put("$GPGSA");
+  put_char_field(w, r->selection_mode);
+  put_int_field<1>(w, r->fix_dimension);
+  const int* prn = r->prn;
+  put_int_fields<2, 2, 2, 2, 2, 2>(w, prn[0], prn[1], prn[2], prn[3], prn[4], prn[5]);
+  put_int_fields<2, 2, 2, 2, 2, 2>(w, prn[6], prn[7], prn[8], prn[9], prn[10], prn[11]);
+  put_real_field<3, 1>(w, r->pdop);
+  put_real_field<3, 1>(w, r->hdop);
+  put_real_field<3, 1>(w, r->vdop);
+  return w.finish(area, capacity);
 }
 
+// "$GPGSV,%1d,%1d,%02d" and per satellite ",%02d,%02d,%03d,%02d"
 int nmea_gen_GPGSV(char* area, int capacity, const nmea_gpgsv* r) {
-  const nmea_satellite* s = r->sats;
-  return nmea_printf(area, capacity,
-                     "$GPGSV,%1d,%1lld,%02d,%02d,%02d,%03d,%02d,%02d,%02d,%03d,%02d,%02d,%02d,%03d,"
-                     "%02d,%02d,%02d,%03d,%02d",
-                     r->sentence_count, r->sentence_index + 1LL, r->sats_in_view, s[0].prn,
-                     s[0].elevation, s[0].azimuth, s[0].snr, s[1].prn, s[1].elevation, s[1].azimuth,
-                     s[1].snr, s[2].prn, s[2].elevation, s[2].azimuth, s[2].snr, s[3].prn,
-                     s[3].elevation, s[3].azimuth, s[3].snr);
+  SentenceWriter w(area, capacity);
+  w.put("$GPGSV");
+  put_int_fields<1, 1, 2>(w, r->sentence_count, r->sentence_index + 1LL, r->sats_in_view);
+  for (const nmea_satellite& s : r->sats) {
+    put_int_fields<2, 2, 3, 2>(w, s.prn, s.elevation, s.azimuth, s.snr);
+  }
+  return w.finish(area, capacity);
 }
 
+// "$GPRMC,%02d%02d%02d.%02d,%C,%07.4f,%C,%07.4f,%C,%03.1f,%03.1f,%02d%02d%02d,%03.1f,%C,%C"
 int nmea_gen_GPRMC(char* area, int capacity, const nmea_gprmc* r) {
-  return nmea_printf(
-      area, capacity,
-      "$GPRMC,%02d%02d%02d.%02d,%C,%07.4f,%C,%07.4f,%C,%03.1f,%03.1f,%02d%02lld%02lld,%03.1f,%C,%C",
-      r->utc.hour, r->utc.minute, r->utc.second, r->utc.hundredths, r->status, r->latitude,
-      r->lat_hemisphere, r->longitude, r->lon_hemisphere, r->speed_knots, r->course, r->utc.day,
-      r->utc.month + 1LL, r->utc.year - 100LL, r->magnetic_variation, r->variation_hemisphere,
-      r->mode_indicator);
+  SentenceWriter w(area, capacity);
+  w.put("$GPRMC");
+  put_time(w, r->utc);
+  put_char_field(w, r->status);
+  put_coordinate(w, r->latitude, r->lat_hemisphere);
+  put_coordinate(w, r->longitude, r->lon_hemisphere);
+  put_real_field<3, 1>(w, r->speed_knots);
+  put_real_field<3, 1>(w, r->course);
+  put_int_field<2>(w, r->utc.day);
+  put_int_field<2, 0>(w, r->utc.month + 1LL);
+  put_int_field<2, 0>(w, r->utc.year - 100LL);
+  put_real_field<3, 1>(w, r->magnetic_variation);
+  put_char_field(w, r->variation_hemisphere);
+  put_char_field(w, r->mode_indicator);
+  return w.finish(area, capacity);
 }
 
+// "$GPVTG,%.1f,%C,%.1f,%C,%.1f,%C,%.1f,%C"
 int nmea_gen_GPVTG(char* area, int capacity, const nmea_gpvtg* r) {
-  return nmea_printf(area, capacity, "$GPVTG,%.1f,%C,%.1f,%C,%.1f,%C,%.1f,%C", r->course_true,
-                     r->course_true_tag, r->course_magnetic, r->course_magnetic_tag, r->speed_knots,
-                     r->speed_knots_tag, r->speed_kmh, r->speed_kmh_tag);
+  SentenceWriter w(area, capacity);
+  w.put("$GPVTG");
+  put_tagged(w, r->course_true, r->course_true_tag);
+  put_tagged(w, r->course_magnetic, r->course_magnetic_tag);
+  put_tagged(w, r->speed_knots, r->speed_knots_tag);
+  put_tagged(w, r->speed_kmh, r->speed_kmh_tag);
+  return w.finish(area, capacity);
 }

@@ -1,59 +1,87 @@
 #include <nmea/sentence_writer.h>
-#include <nmea/tok.h>
 
-#include <algorithm>
+#include <bit>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 namespace nmea::detail {
 
-void SentenceWriter::fill(char c, int count) {
-  if (count <= 0) return;
-  if (count > room()) {
-    failed_ = true;
-    return;
+// XOR of the bytes, sixteen at a time in two words: the bytes of the words fold into one at
+// the end.
+unsigned checksum(const char* bytes, int length) {
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  int i = 0;
+  for (; i + 16 <= length; i += 16) {
+    std::uint64_t words[2];
+    std::memcpy(words, bytes + i, sizeof words);
+    a ^= words[0];
+    b ^= words[1];
   }
-  std::memset(area_ + length_, c, static_cast<std::size_t>(count));
-  length_ += count;
+  if (i + 8 <= length) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    a ^= word;
+    i += 8;
+  }
+  if (std::endian::native == std::endian::little && i < length && length >= 8) {
+    // The last word again, overlapping: shifted so that only its unread bytes count.
+    std::uint64_t word;
+    std::memcpy(&word, bytes + length - 8, sizeof word);
+    b ^= word >> (8 * (8 - (length - i)));
+    i = length;
+  }
+  unsigned tail = 0;
+  for (; i < length; ++i) tail ^= static_cast<unsigned char>(bytes[i]);
+  a ^= b;
+  a ^= a >> 32;
+  a ^= a >> 16;
+  a ^= a >> 8;
+  return (static_cast<unsigned>(a) ^ tail) & 0xff;
 }
 
-void SentenceWriter::put_printf(const char* spec, ...) {
-  if (failed_) return;
-  const int room_left = room();
+SentenceWriter put_printf(SentenceWriter w, const char* spec, ...) {
+  if (w.failed()) return w;
+  const int room = w.room();
   std::va_list args;
   va_start(args, spec);
-  // With no room left the conversion is only measured: an empty one still fits.
-  const int n = room_left >= 0 ? std::vsnprintf(area_ + length_, room_left + 1, spec, args)
-                               : std::vsnprintf(nullptr, 0, spec, args);
+  char probe[1];
+  // The body may take `room` bytes, and the NUL after them is still inside the area.
+  const int n = room > 0
+                    ? std::vsnprintf(w.reserve(0), static_cast<std::size_t>(room) + 1, spec, args)
+                    : std::vsnprintf(probe, 0, spec, args);
   va_end(args);
-  if (n < 0 || n > std::max(room_left, 0)) {
-    failed_ = true;
+  if (n < 0) {
+    w.fail();
   } else {
-    length_ += n;
+    w.reserve(n);  // fails when the conversion was cut
   }
+  return w;
 }
 
-int SentenceWriter::finish() {
-  if (capacity_ <= 0) return 0;
-  if (failed_) {
-    std::memset(area_, ' ', static_cast<std::size_t>(capacity_));
-    return capacity_;
+int SentenceWriter::finish(char* area, int capacity) const {
+  if (area == nullptr || capacity <= 0) return 0;
+  if (failed()) {
+    std::memset(area, ' ', static_cast<std::size_t>(capacity));
+    return capacity;
   }
-  if (length_ == 0) {
-    area_[0] = '\0';
+  const int length = static_cast<int>(at_ - area);
+  if (length == 0) {
+    area[0] = '\0';
     return 0;
   }
   static constexpr char kHex[] = "0123456789abcdef";
-  const int crc = nmea_calc_crc(area_ + 1, length_ - 1);
-  char* tail = area_ + length_;
+  const unsigned crc = checksum(area + 1, length - 1);
+  char* tail = at_;
   tail[0] = '*';
   tail[1] = kHex[crc >> 4];
   tail[2] = kHex[crc & 0xf];
   tail[3] = '\r';
   tail[4] = '\n';
   tail[5] = '\0';
-  return length_ + 5;
+  return length + 5;
 }
 
 }  // namespace nmea::detail

@@ -2,42 +2,73 @@
 #ifndef NMEA_SENTENCE_WRITER_H
 #define NMEA_SENTENCE_WRITER_H
 
+#include <cstring>
+
 namespace nmea::detail {
 
-// The body goes straight into the area. Once it can no longer fit together with its
-// five-byte tail ("*hh" CR LF) and a NUL, or a field fails, the writer stops writing and
-// finish() blanks the whole area, so a cut body is never checksummed.
+// XOR of the first `length` bytes as unsigned 8-bit values; 0 when `length` <= 0.
+unsigned checksum(const char* bytes, int length);
+
+// Where the body of a sentence goes on in its area, and where it must end to leave room for
+// the five-byte tail ("*hh" CR LF) and a NUL. Once a field does not fit or fails, the
+// writer is failed (both pointers null): nothing more is written, and finish() blanks the
+// whole area, so a cut body is never checksummed.
+//
+// Two pointers, so that it is passed and returned in registers: functions that are not
+// inline take it by value and return it.
 class SentenceWriter {
  public:
-  SentenceWriter(char* area, int capacity) : area_(area), capacity_(capacity) {}
+  static constexpr int kTailAndNul = 6;
+
+  // A null area is one of no capacity: nothing is written.
+  SentenceWriter(char* area, int capacity)
+      : at_(area),
+        end_(area != nullptr && capacity > kTailAndNul ? area + capacity - kTailAndNul : area) {}
 
   // Bytes the body may still take.
-  int room() const { return capacity_ - kTailAndNul - length_; }
-  bool failed() const { return failed_; }
-  void fail() { failed_ = true; }
+  int room() const { return static_cast<int>(end_ - at_); }
+  bool failed() const { return at_ == nullptr; }
+  void fail() { at_ = end_ = nullptr; }
+
+  // Space for `n` more body bytes, or null when they do not fit (the writer then fails).
+  char* reserve(int n) {
+    if (end_ - at_ < n) {
+      fail();
+      return nullptr;
+    }
+    char* at = at_;
+    at_ += n;
+    return at;
+  }
 
   void put(char c) {
-    if (room() > 0) {
-      area_[length_++] = c;
-    } else {
-      failed_ = true;
-    }
+    if (char* at = reserve(1)) *at = c;
   }
-  void fill(char c, int count);
-  // One standard printf conversion, e.g. put_printf("%-8s", text), bounded by room().
-  void put_printf(const char* spec, ...);
+  void put(const char* text, int n) {
+    if (char* at = reserve(n)) std::memcpy(at, text, static_cast<std::size_t>(n));
+  }
+  template <int N>
+  void put(const char (&text)[N]) {
+    put(text, N - 1);
+  }
+  void fill(char c, int n) {
+    if (n <= 0) return;
+    if (char* at = reserve(n)) std::memset(at, c, static_cast<std::size_t>(n));
+  }
 
-  // Appends the tail and returns the sentence length; 0 for an empty body (a NUL at the
-  // start) or a capacity <= 0; `capacity` after blanking when it did not fit or failed.
-  int finish();
+  // Appends the tail to the body written into `area` and returns the sentence length; 0 for
+  // an empty body (a NUL at the start) or a capacity <= 0; `capacity` after blanking the
+  // area when the body did not fit or failed.
+  int finish(char* area, int capacity) const;
 
  private:
-  static constexpr int kTailAndNul = 6;
-  char* area_;
-  int capacity_;
-  int length_ = 0;
-  bool failed_ = false;
+  char* at_;
+  char* end_;
 };
+
+// One conversion of the C library's printf, e.g. put_printf(w, "%-8.3e", x), bounded by the
+// room left.
+SentenceWriter put_printf(SentenceWriter w, const char* spec, ...);
 
 }  // namespace nmea::detail
 

@@ -1,0 +1,389 @@
+#include <nmea/field_format.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace nmea::detail {
+namespace {
+
+using u64 = std::uint64_t;
+__extension__ typedef unsigned __int128 u128;
+
+constexpr int kMaxFastPrecision = 19;  // 10^19 still fits 64 bits
+constexpr std::uint32_t kLimbBase = 1000000000;
+constexpr u64 kFractionBits = (u64{1} << 52) - 1;
+constexpr u64 kHiddenBit = u64{1} << 52;
+
+int decimal_length(u64 v) {
+  int n = 1;
+  for (u64 bound = 10; n < 20 && v >= bound; bound *= 10) ++n;
+  return n;
+}
+
+void write_digits(char* end, u64 v, int n) {
+  for (; v > 0xffffffff && n >= 2; n -= 2) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  write_digits32(end, static_cast<std::uint32_t>(v), n);
+}
+
+// memset for the padding runs, which are mostly empty: no call for those.
+void fill(char* at, char c, int n) {
+  if (n > 0) std::memset(at, c, static_cast<std::size_t>(n));
+}
+
+int padding(const FieldSpec& spec, int length) {
+  return spec.width > length ? spec.width - length : 0;
+}
+
+// A text field ("nan", a string, a character) padded with spaces: the '0' flag does not
+// apply to text.
+void put_text(SentenceWriter& w, const char* text, int length, char sign, const FieldSpec& spec) {
+  const int full = length + (sign != 0);
+  const int pad = padding(spec, full);
+  char* at = w.reserve(full + pad);
+  if (at == nullptr) return;
+  if (!spec.left) {
+    fill(at, ' ', pad);
+    at += pad;
+  }
+  if (sign != 0) *at++ = sign;
+  std::memcpy(at, text, static_cast<std::size_t>(length));
+  if (spec.left) fill(at + length, ' ', pad);
+}
+
+// ---- "%f" ----
+
+// |value| = mantissa * 2^exponent, for a finite value.
+struct Binary {
+  u64 mantissa;
+  int exponent;
+};
+
+Binary binary_of(u64 bits) {
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  if (biased == 0) return {bits & kFractionBits, -1074};  // zero and subnormals
+  return {(bits & kFractionBits) | kHiddenBit, biased - 1075};
+}
+
+// A value rounded to a number of fraction digits: integer.fraction.
+struct Rounded {
+  u64 integer;
+  u64 fraction;
+};
+
+// Rounds half up to even, given whether the rest beyond the last kept digit is above or at
+// half a unit of it.
+[[gnu::always_inline]] inline void round_half_even(Rounded& r, bool above_half, bool at_half,
+                                                   int precision, u64 scale) {
+  const bool odd = ((precision > 0 ? r.fraction : r.integer) & 1) != 0;
+  if ((above_half || (at_half && odd)) && ++r.fraction == scale) {
+    r.fraction = 0;
+    ++r.integer;
+  }
+}
+
+// mantissa * 2^-places exactly, to `precision` <= 19 digits, for 0 < places <= 64: the
+// fraction scaled to 64 bits times 10^precision is a 128-bit product whose high half is the
+// digits and whose low half is the rest.
+[[gnu::always_inline]] inline Rounded round_short_fraction(u64 mantissa, int places, int precision,
+                                                           u64 scale) {
+  Rounded r;
+  r.integer = places < 64 ? mantissa >> places : 0;
+  const u64 fraction = places < 64 ? mantissa << (64 - places) : mantissa;
+  const u128 product = static_cast<u128>(fraction) * scale;
+  r.fraction = static_cast<u64>(product >> 64);
+  const u64 rest = static_cast<u64>(product);
+  round_half_even(r, rest > (u64{1} << 63), rest == (u64{1} << 63), precision, scale);
+  return r;
+}
+
+// The same for 64 < places < 128, where the value is below 2^-11.
+Rounded round_small_fraction(u64 mantissa, int places, int precision, u64 scale) {
+  const u128 product = static_cast<u128>(mantissa) * scale;
+  Rounded r{0, static_cast<u64>(product >> places)};
+  const u128 rest = product & ((u128{1} << places) - 1);
+  const u128 half = u128{1} << (places - 1);
+  round_half_even(r, rest > half, rest == half, precision, scale);
+  return r;
+}
+
+u64 scale_of(int precision) {
+  u64 scale = 1;
+  for (int i = 0; i < precision; ++i) scale *= 10;
+  return scale;
+}
+
+// A value below 2^64 to at most 19 fraction digits.
+Rounded round_fixed(Binary b, int precision) {
+  const u64 scale = scale_of(precision);
+  if (b.exponent >= 0) return {b.mantissa << b.exponent, 0};
+  const int places = -b.exponent;
+  if (places <= 64) return round_short_fraction(b.mantissa, places, precision, scale);
+  if (places < 128) return round_small_fraction(b.mantissa, places, precision, scale);
+  return {0, 0};  // below 2^-75: even 19 digits round to zero
+}
+
+// Where the digits of a reserved "%f" field go.
+struct FixedField {
+  char* integer_end = nullptr;  // null when the field did not fit
+  int integer_places = 0;       // the integer digits and any zero padding before them
+  char* fraction = nullptr;
+};
+
+// Reserves a finite "%f" field of `integer_digits` and `precision` fraction digits, and
+// writes its space padding, sign and decimal point. Zero padding is left to the digit
+// writer, which puts leading zeros into all `integer_places`.
+FixedField reserve_fixed(SentenceWriter& w, char sign, int integer_digits, int precision,
+                         const FieldSpec& spec) {
+  const bool point = precision > 0 || spec.alternate;
+  const int length = (sign != 0) + integer_digits + point + precision;
+  const int pad = padding(spec, length);
+  char* at = w.reserve(length + pad);
+  if (at == nullptr) return {};
+  const bool zero_padded = spec.zero && !spec.left;
+  if (spec.left) {
+    fill(at + length, ' ', pad);
+  } else if (!zero_padded) {
+    fill(at, ' ', pad);
+    at += pad;
+  }
+  if (sign != 0) *at++ = sign;
+  const int places = integer_digits + (zero_padded ? pad : 0);
+  char* integer_end = at + places;
+  if (point) *integer_end = '.';
+  return {integer_end, places, integer_end + point};
+}
+
+void put_rounded(SentenceWriter& w, char sign, Rounded r, int precision, const FieldSpec& spec) {
+  const FixedField field = reserve_fixed(w, sign, decimal_length(r.integer), precision, spec);
+  if (field.integer_end == nullptr) return;
+  write_digits(field.integer_end, r.integer, field.integer_places);
+  if (precision <= kMaxFastPrecision) {
+    write_digits(field.fraction + precision, r.fraction, precision);
+  } else {
+    fill(field.fraction, '0', precision);  // only for a fraction that is zero
+  }
+}
+
+// A value at or above 2^64 is an integer of up to 309 digits: built in base 10^9 limbs,
+// least significant first.
+void put_fixed_huge(SentenceWriter& w, char sign, Binary b, int precision, const FieldSpec& spec) {
+  std::uint32_t limbs[36];
+  limbs[0] = static_cast<std::uint32_t>(b.mantissa % kLimbBase);
+  limbs[1] = static_cast<std::uint32_t>(b.mantissa / kLimbBase);  // below 2^53 / 10^9
+  int count = limbs[1] != 0 ? 2 : 1;
+  for (int left = b.exponent; left > 0;) {
+    const int shift = std::min(left, 29);  // a limb shifted by 29 bits stays below 2^64
+    left -= shift;
+    u64 carry = 0;
+    for (int i = 0; i < count; ++i) {
+      const u64 t = (static_cast<u64>(limbs[i]) << shift) + carry;
+      limbs[i] = static_cast<std::uint32_t>(t % kLimbBase);
+      carry = t / kLimbBase;
+    }
+    for (; carry != 0; carry /= kLimbBase) {
+      limbs[count++] = static_cast<std::uint32_t>(carry % kLimbBase);
+    }
+  }
+  const int top_digits = decimal_length(limbs[count - 1]);
+  const int digits = top_digits + 9 * (count - 1);
+  const FixedField field = reserve_fixed(w, sign, digits, precision, spec);
+  if (field.integer_end == nullptr) return;
+  char* at = field.integer_end - digits;
+  write_digits(at, 0, field.integer_places - digits);  // zero padding
+  at += top_digits;
+  write_digits(at, limbs[count - 1], top_digits);
+  for (int i = count - 2; i >= 0; --i) {
+    at += 9;
+    write_digits(at, limbs[i], 9);
+  }
+  fill(field.fraction, '0', precision);
+}
+
+// The exact binary fraction, left-aligned in 32-bit limbs (most significant last): each
+// multiplication by 10^9 carries the next nine decimal digits out of the top.
+class LongFraction {
+ public:
+  // fraction / 2^places, with fraction < 2^places and places <= 1088.
+  LongFraction(u64 fraction, int places) : count_((places + 31) / 32) {
+    std::fill(limbs_, limbs_ + count_, 0u);
+    const u128 aligned = static_cast<u128>(fraction) << (32 * count_ - places);
+    for (int i = 0; i < 3 && i < count_; ++i) {
+      limbs_[i] = static_cast<std::uint32_t>(aligned >> (32 * i));
+    }
+  }
+  bool zero() const { return none_below(count_); }
+  std::uint32_t next_nine_digits() {
+    u64 carry = 0;
+    for (int i = 0; i < count_; ++i) {
+      const u64 t = static_cast<u64>(limbs_[i]) * kLimbBase + carry;
+      limbs_[i] = static_cast<std::uint32_t>(t);
+      carry = t >> 32;
+    }
+    return static_cast<std::uint32_t>(carry);
+  }
+  // How what is left compares with one half.
+  bool above_half() const { return top() > kHalf || (top() == kHalf && !none_below(count_ - 1)); }
+  bool at_half() const { return top() == kHalf && none_below(count_ - 1); }
+
+ private:
+  static constexpr std::uint32_t kHalf = 0x80000000u;
+  std::uint32_t top() const { return limbs_[count_ - 1]; }
+  bool none_below(int n) const {
+    return std::all_of(limbs_, limbs_ + n, [](std::uint32_t l) { return l == 0; });
+  }
+  std::uint32_t limbs_[34];
+  int count_;
+};
+
+// Writes `precision` digits of the fraction at `out`; returns whether the value rounds up.
+bool write_long_fraction(LongFraction& fraction, char* out, int precision) {
+  for (int remaining = precision; remaining > 0;) {
+    if (fraction.zero()) {
+      fill(out, '0', remaining);
+      return false;
+    }
+    const std::uint32_t chunk = fraction.next_nine_digits();
+    if (remaining >= 9) {
+      write_digits(out + 9, chunk, 9);
+      out += 9;
+      remaining -= 9;
+      continue;
+    }
+    // A partial chunk: its low digits and what is left of the fraction decide the rounding.
+    const auto unit = static_cast<std::uint32_t>(scale_of(9 - remaining));
+    const std::uint32_t kept = chunk / unit;
+    const std::uint32_t rest = chunk % unit;
+    write_digits(out + remaining, kept, remaining);
+    const bool exact = fraction.zero();
+    const bool above = rest > unit / 2 || (rest == unit / 2 && !exact);
+    return above || (rest == unit / 2 && exact && (kept & 1) != 0);
+  }
+  const bool odd = (out[-1] - '0') % 2 != 0;
+  return fraction.above_half() || (fraction.at_half() && odd);
+}
+
+// More than 19 fraction digits of a value below 2^64: the exact fraction, nine digits at a
+// time.
+void put_fixed_long(SentenceWriter& w, char sign, Binary b, int precision, const FieldSpec& spec) {
+  if (b.exponent >= 0) return put_rounded(w, sign, {b.mantissa << b.exponent, 0}, precision, spec);
+  const int places = -b.exponent;
+  const u64 integer = places < 64 ? b.mantissa >> places : 0;
+  LongFraction fraction(places < 64 ? b.mantissa & ((u64{1} << places) - 1) : b.mantissa, places);
+  const SentenceWriter before = w;
+  const FixedField field = reserve_fixed(w, sign, decimal_length(integer), precision, spec);
+  if (field.integer_end == nullptr) return;
+  write_digits(field.integer_end, integer, field.integer_places);
+  if (!write_long_fraction(fraction, field.fraction, precision)) return;
+  for (char* d = field.fraction + precision - 1; d >= field.fraction; --d) {
+    if (*d != '9') {
+      ++*d;
+      return;
+    }
+    *d = '0';
+  }
+  // The carry left the fraction: the integer grows, and with it maybe the field.
+  w = before;
+  put_rounded(w, sign, {integer + 1, 0}, precision, spec);
+}
+
+}  // namespace
+
+SentenceWriter put_integer(SentenceWriter w, long long value, const FieldSpec& spec) {
+  const bool negative = value < 0;
+  const u64 magnitude = negative ? 0 - static_cast<u64>(value) : static_cast<u64>(value);
+  const char sign = negative ? '-' : spec.sign;
+  // The digits, with the zeros of a precision (a minimum of digits; "%.0d" of 0 has none).
+  int places = decimal_length(magnitude);
+  if (spec.precision >= 0) {
+    places = magnitude == 0 ? spec.precision : std::max(spec.precision, places);
+  }
+  int pad = padding(spec, (sign != 0) + places);
+  if (spec.zero && !spec.left && spec.precision < 0) {
+    places += pad;
+    pad = 0;
+  }
+  char* at = w.reserve((sign != 0) + places + pad);
+  if (at == nullptr) return w;
+  if (!spec.left) {
+    fill(at, ' ', pad);
+    at += pad;
+  }
+  if (sign != 0) *at++ = sign;
+  write_digits(at + places, magnitude, places);
+  if (spec.left) fill(at + places, ' ', pad);
+  return w;
+}
+
+SentenceWriter put_fixed(SentenceWriter w, double value, const FieldSpec& spec) {
+  const u64 bits = std::bit_cast<u64>(value);
+  const char sign = (bits >> 63) != 0 ? '-' : spec.sign;
+  const int precision = spec.precision < 0 ? 6 : spec.precision;
+  const Binary b = binary_of(bits);
+  if (((bits >> 52) & 0x7ff) == 0x7ff) {
+    const bool nan = (bits & kFractionBits) != 0;
+    put_text(w, spec.upper ? (nan ? "NAN" : "INF") : (nan ? "nan" : "inf"), 3, sign, spec);
+  } else if (b.exponent > 11) {
+    put_fixed_huge(w, sign, b, precision, spec);
+  } else if (precision > kMaxFastPrecision) {
+    put_fixed_long(w, sign, b, precision, spec);
+  } else {
+    put_rounded(w, sign, round_fixed(b, precision), precision, spec);
+  }
+  return w;
+}
+
+SentenceWriter put_string(SentenceWriter w, const char* text, const FieldSpec& spec) {
+  static constexpr char kNull[] = "(null)";
+  if (text == nullptr) {
+    // glibc writes "(null)" only where the precision leaves room for all of it.
+    text = spec.precision < 0 || spec.precision >= 6 ? kNull : "";
+  }
+  const std::size_t limit =
+      spec.precision < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(spec.precision);
+  const std::size_t length = strnlen(text, limit);
+  if (length > 0x7fffffff) {
+    w.fail();
+  } else {
+    put_text(w, text, static_cast<int>(length), 0, spec);
+  }
+  return w;
+}
+
+SentenceWriter put_byte(SentenceWriter w, char c, const FieldSpec& spec) {
+  put_text(w, &c, 1, 0, spec);
+  return w;
+}
+
+SentenceWriter put_character_code(SentenceWriter w, int code, const FieldSpec& spec) {
+  if (code < 0 || code > 127) {
+    w.fail();  // no character of the POSIX locale
+  } else {
+    const char c = static_cast<char>(code);
+    put_text(w, &c, code != 0, 0, spec);
+  }
+  return w;
+}
+
+SentenceWriter put_real_slow(SentenceWriter w, double value, int width, int precision) {
+  w.put(',');
+  FieldSpec spec;
+  spec.width = width;
+  spec.precision = precision;
+  spec.zero = true;
+  return put_fixed(w, value, spec);
+}
+
+SentenceWriter put_zero_padded(SentenceWriter w, long long value, int width) {
+  FieldSpec spec;
+  spec.width = width;
+  spec.zero = true;
+  return put_integer(w, value, spec);
+}
+
+}  // namespace nmea::detail

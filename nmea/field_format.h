@@ -1,0 +1,205 @@
+// The field writers of the sentences and of nmea_printf: "%d", "%f", "%s" and "%C" as the
+// C library writes them in the "C" locale, with no locale, rounding mode or heap involved.
+// Internal to the library: not installed.
+#ifndef NMEA_FIELD_FORMAT_H
+#define NMEA_FIELD_FORMAT_H
+
+#include <nmea/sentence_writer.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace nmea::detail {
+
+// The flags, width and precision of one printf conversion.
+struct FieldSpec {
+  int width = 0;
+  int precision = -1;      // -1: none given
+  bool left = false;       // '-'
+  bool zero = false;       // '0'
+  char sign = 0;           // '+' or ' ' before a number that is not negative
+  bool alternate = false;  // '#'
+  bool upper = false;      // "%F": "NAN" and "INF"
+};
+
+// Each writer appends one field and returns the writer (see SentenceWriter).
+
+// "%d" of `value`.
+SentenceWriter put_integer(SentenceWriter w, long long value, const FieldSpec& spec);
+
+// "%f" of `value`: the exact binary value rounded half to even, every integer digit of a
+// huge value, "-" for negative zero, "nan", "-nan", "inf" and "-inf" padded with spaces.
+SentenceWriter put_fixed(SentenceWriter w, double value, const FieldSpec& spec);
+
+// "%s" of a NUL-terminated `text` ("(null)" for a null pointer, as glibc writes it).
+SentenceWriter put_string(SentenceWriter w, const char* text, const FieldSpec& spec);
+
+// "%c": the byte itself, whatever it is (glibc writes a NUL for 0).
+SentenceWriter put_byte(SentenceWriter w, char c, const FieldSpec& spec);
+
+// "%C": codes 1 to 127 write that byte, 0 writes nothing (an empty field, never a NUL in a
+// sentence), and any other code is no character of the POSIX locale: the field fails.
+SentenceWriter put_character_code(SentenceWriter w, int code, const FieldSpec& spec);
+
+// ---- The sentences' own fields ----
+// Each writes a comma and one field of a sentence layout, with a fast path for the usual
+// values; the widths and precisions are constants of the layout.
+
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the `Width` digits of `v` < 10^Width, with leading zeros, ending before `end`.
+template <int Width>
+inline void write_width(char* end, unsigned v) {
+  if constexpr (Width == 1) {
+    end[-1] = static_cast<char>('0' + v);
+  } else if constexpr (Width == 2) {
+    std::memcpy(end - 2, kDigitPairs + 2 * v, 2);
+  } else {
+    std::memcpy(end - 2, kDigitPairs + 2 * (v % 100), 2);
+    write_width<Width - 2>(end - 2, v / 100);
+  }
+}
+
+constexpr unsigned long long pow10(int n) { return n == 0 ? 1 : 10 * pow10(n - 1); }
+
+// "%0<width>d" of any value, the slow path.
+SentenceWriter put_zero_padded(SentenceWriter w, long long value, int width);
+
+// `Lead` (a comma, or 0 for none) and "%0<Width>d".
+template <int Width, char Lead = ','>
+inline void put_int_field(SentenceWriter& w, long long value) {
+  constexpr int lead = Lead != 0;
+  if (static_cast<unsigned long long>(value) < pow10(Width)) {
+    if (char* at = w.reserve(lead + Width)) {
+      if constexpr (lead) *at = Lead;
+      write_width<Width>(at + lead + Width, static_cast<unsigned>(value));
+    }
+    return;
+  }
+  if constexpr (lead) w.put(Lead);
+  w = put_zero_padded(w, value, Width);
+}
+
+// ",%0<Width>d" for each of `values`: when all have at most `Width` digits, as one run.
+template <int... Widths, typename... Values>
+inline void put_int_fields(SentenceWriter& w, Values... values) {
+  static_assert(sizeof...(Widths) == sizeof...(Values));
+  if ((... && (static_cast<unsigned long long>(values) < pow10(Widths)))) {
+    if (char* at = w.reserve((... + (Widths + 1)))) {
+      (..., (*at = ',', write_width<Widths>(at + 1 + Widths, static_cast<unsigned>(values)),
+             at += Widths + 1));
+    }
+    return;
+  }
+  (..., put_int_field<Widths>(w, values));
+}
+
+// The number of decimal digits of `v`.
+inline int decimal_length32(std::uint32_t v) {
+  int n = 1;
+  for (; v >= 100; v /= 100) n += 2;
+  return n + (v >= 10);
+}
+
+// Writes the last `n` decimal digits of `v`, with leading zeros, ending just before `end`.
+inline void write_digits32(char* end, std::uint32_t v, int n) {
+  for (; n >= 2; n -= 2) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (n == 1) end[-1] = static_cast<char>('0' + v % 10);
+}
+
+// A comma and "%0<Width>.<Precision>f" of +0.0, the most common value of all: ",0.0" for
+// "%03.1f", ",00.0000" for "%07.4f".
+template <int Width, int Precision>
+inline void put_zero_field(SentenceWriter& w) {
+  constexpr int kIntegerPlaces = Width - 1 - Precision > 1 ? Width - 1 - Precision : 1;
+  constexpr int kLength = 1 + kIntegerPlaces + 1 + Precision;
+  if (char* at = w.reserve(kLength)) {
+    std::memset(at, '0', kLength);
+    at[0] = ',';
+    at[1 + kIntegerPlaces] = '.';
+  }
+}
+
+// A comma and "%0<width>.<precision>f" of any value, the slow path.
+SentenceWriter put_real_slow(SentenceWriter w, double value, int width, int precision);
+
+// A comma and "%0<Width>.<Precision>f". The fast path: the value times 10^P, rounded half to
+// even, as one integer whose digits are written with the point before the last P. Exact for
+// 2^-11 <= |value| < 2^31, where the scaled mantissa fits 128 bits (64 for P <= 2) and its
+// fraction 64; for P <= 3 also below that, where the value rounds to zero.
+template <int Width, int Precision>
+inline void put_real_field(SentenceWriter& w, double value) {
+  static_assert(Precision >= 1 && Precision <= 4);
+  using u64 = std::uint64_t;
+  constexpr u64 kScale = pow10(Precision);
+  constexpr u64 kFractionBits = (u64{1} << 52) - 1;
+  constexpr int kMinBiased = 1023 - 11;
+  constexpr int kEndBiased = 1023 + 31;
+  const u64 bits = std::bit_cast<u64>(value);
+  if (bits == 0) return put_zero_field<Width, Precision>(w);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  u64 scaled = 0;
+  if (biased >= kMinBiased && biased < kEndBiased) {
+    const int places = 1075 - biased;  // binary places of the fraction, 22 to 63
+    const u64 mantissa = (bits & kFractionBits) | (kFractionBits + 1);
+    u64 rest;
+    if constexpr (Precision <= 2) {
+      const u64 product = mantissa * kScale;  // below 2^60
+      scaled = product >> places;
+      rest = product & ((u64{1} << places) - 1);
+    } else {
+      __extension__ typedef unsigned __int128 u128;
+      const u128 product = static_cast<u128>(mantissa) * kScale;
+      scaled = static_cast<u64>(product >> places);
+      rest = static_cast<u64>(product) & ((u64{1} << places) - 1);
+    }
+    const u64 half = u64{1} << (places - 1);
+    scaled += rest > half || (rest == half && (scaled & 1) != 0);
+  } else if (biased >= kEndBiased || (Precision > 3 && (bits << 1) != 0)) {
+    w = put_real_slow(w, value, Width, Precision);
+    return;
+  }
+  const bool negative = (bits >> 63) != 0;
+  const auto integer = static_cast<std::uint32_t>(scaled / kScale);  // at most 2^31
+  constexpr int kPadded = Width - 1 - Precision;  // integer places that zero padding fills
+  const int places = std::max(integer < 10    ? 1
+                              : integer < 100 ? 2
+                                              : decimal_length32(integer),
+                              kPadded - negative);
+  char* at = w.reserve(1 + negative + places + 1 + Precision);
+  if (at == nullptr) return;
+  *at++ = ',';
+  if (negative) *at++ = '-';
+  if (places == 1) {
+    write_width<1>(at + 1, integer);
+  } else if (places == 2 && integer < 100) {
+    write_width<2>(at + 2, integer);
+  } else {
+    write_digits32(at + places, integer, places);
+  }
+  at[places] = '.';
+  write_width<Precision>(at + places + 1 + Precision, static_cast<unsigned>(scaled % kScale));
+}
+
+// A comma and "%C" of a character field.
+inline void put_char_field(SentenceWriter& w, char code) {
+  const unsigned char c = static_cast<unsigned char>(code);
+  if (c > 127) return w.fail();
+  if (char* at = w.reserve(1 + (c != 0))) {
+    at[0] = ',';
+    if (c != 0) at[1] = code;
+  }
+}
+
+}  // namespace nmea::detail
+
+#endif  // NMEA_FIELD_FORMAT_H
