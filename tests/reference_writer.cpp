@@ -61,9 +61,9 @@ int reference_gen_GPGGA(char* area, int capacity, const nmea_gpgga* r) {
   return framed(area, capacity, lat.valid && lon.valid && unit.valid && geoid_unit.valid,
                 "$GPGGA,%02d%02d%02d.%02d,%07.4f,%s,%07.4f,%s,%1d,%02d,%03.1f,%03.1f,%s,%03.1f,%s,"
                 "%03.1f,%04d",
-                r->utc.hour, r->utc.minute, r->utc.second, r->utc.hundredths, r->latitude,
-                lat.text, r->longitude, lon.text, r->fix_quality, r->sats_in_use, r->hdop,
-                r->altitude, unit.text, r->geoid_separation, geoid_unit.text, r->differential_age,
+                r->utc.hour, r->utc.minute, r->utc.second, r->utc.hundredths, r->latitude, lat.text,
+                r->longitude, lon.text, r->fix_quality, r->sats_in_use, r->hdop, r->altitude,
+                unit.text, r->geoid_separation, geoid_unit.text, r->differential_age,
                 r->differential_station);
 }
 
@@ -97,8 +97,8 @@ int reference_gen_GPRMC(char* area, int capacity, const nmea_gprmc* r) {
       area, capacity, status.valid && lat.valid && lon.valid && variation.valid && mode.valid,
       "$GPRMC,%02d%02d%02d.%02d,%s,%07.4f,%s,%07.4f,%s,%03.1f,%03.1f,%02d%02lld%02lld,%03.1f,%s,%s",
       r->utc.hour, r->utc.minute, r->utc.second, r->utc.hundredths, status.text, r->latitude,
-      lat.text, r->longitude, lon.text, r->speed_knots, r->course, r->utc.day,
-      r->utc.month + 1LL, r->utc.year - 100LL, r->magnetic_variation, variation.text, mode.text);
+      lat.text, r->longitude, lon.text, r->speed_knots, r->course, r->utc.day, r->utc.month + 1LL,
+      r->utc.year - 100LL, r->magnetic_variation, variation.text, mode.text);
 }
 
 int reference_gen_GPVTG(char* area, int capacity, const nmea_gpvtg* r) {

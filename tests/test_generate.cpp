@@ -1,5 +1,6 @@
 #include <nmea/generate.h>
 
+#include <cfenv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -472,6 +473,36 @@ TEST(Generate, HostileValuesStayBounded) {
       ASSERT_EQ(area.text(n), capacity <= 0 ? "" : expected_in(all, capacity)) << capacity;
       ASSERT_TRUE(area.guards_intact()) << capacity;
     }
+  }
+}
+
+// Writing must not follow the host program's locale or rounding mode.
+TEST(Generate, SameBytesInACommaDecimalLocale) {
+  const CommaLocale comma;
+  NMEA_TEST_NEED(comma);
+  EXPECT_EQ(generate(demo_state(), kAllKinds), kDemoBatch);
+  GuardedArea area(64);
+  const int n = nmea_printf(area.data(), 64, "$%.3f,%07.4f", 3.25, 4916.45);
+  EXPECT_EQ(area.text(n), framed("$3.250,4916.4500"));
+}
+
+TEST(Formatters, SameBytesInEveryRoundingMode) {
+  nmea_gpvtg vtg;
+  nmea_zero_GPVTG(&vtg);
+  vtg.course_true = 0.25;       // a tie: to even, "0.2"
+  vtg.course_magnetic = -0.35;  // below the tie in binary: "-0.3"
+  vtg.speed_knots = 359.96;     // up: "360.0"
+  vtg.speed_kmh = 2.675;
+  const std::string expected = framed("$GPVTG,0.2,T,-0.3,M,360.0,N,2.7,K");
+  for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(std::fesetround(mode), 0);
+    GuardedArea sentence(80), printed(80);
+    const int n = nmea_gen_GPVTG(sentence.data(), 80, &vtg);
+    const int m = nmea_printf(printed.data(), 80, "$%.2f,%.1f,%.0f", 2.675, 0.05, 2.5);
+    std::fesetround(FE_TONEAREST);
+    EXPECT_EQ(sentence.text(n), expected);
+    EXPECT_EQ(printed.text(m), framed("$2.67,0.1,2"));
   }
 }
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "test_support.h"
+
 namespace {
 
 constexpr int kInt = -777;
@@ -360,18 +362,12 @@ TEST(Atof, StrtodSemantics) {
 
 // Reading must not follow the host program's locale: a comma-decimal locale changes nothing.
 TEST(Locale, CommaDecimalLocaleChangesNothing) {
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-    if (std::getenv("NMEAKIT_REQUIRE_LOCALES") != nullptr) FAIL() << "de_DE.UTF-8 is missing";
-    GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine (Debian's locales-all has it)";
-  }
-  const double three_and_a_quarter = nmea_atof("3.25", 4);
-  const double three = nmea_atof("3,25", 4);
+  const nmea_test::CommaLocale comma;
+  NMEA_TEST_NEED(comma);
   double field = 0.0;
-  const int count = nmea_scanf("4807.038,N", 10, "%f,", &field);
-  std::setlocale(LC_ALL, "C");
-  EXPECT_EQ(three_and_a_quarter, 3.25);
-  EXPECT_EQ(three, 3.0);
-  EXPECT_EQ(count, 1);
+  EXPECT_EQ(nmea_atof("3.25", 4), 3.25);
+  EXPECT_EQ(nmea_atof("3,25", 4), 3.0);
+  EXPECT_EQ(nmea_scanf("4807.038,N", 10, "%f,", &field), 1);
   EXPECT_EQ(field, 4807.038);
 }
 

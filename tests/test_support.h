@@ -7,7 +7,9 @@
 #include <nmea/nmea.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +126,27 @@ inline std::vector<std::string> checked_sentences(const GuardedArea& area, int w
   EXPECT_TRUE(area.guards_intact());
   return sentences;
 }
+
+// Switches the program to a locale with a comma as decimal separator for its lifetime, and
+// back to "C" after. Where the machine has no such locale, available() is false: the test
+// then skips, or fails when NMEAKIT_REQUIRE_LOCALES is set (as in CI).
+class CommaLocale {
+ public:
+  CommaLocale() : available_(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) {}
+  ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
+  bool available() const { return available_; }
+
+ private:
+  bool available_;
+};
+
+#define NMEA_TEST_NEED(locale)                                                               \
+  do {                                                                                       \
+    if (!(locale).available()) {                                                             \
+      if (std::getenv("NMEAKIT_REQUIRE_LOCALES") != nullptr) FAIL() << "no de_DE.UTF-8";     \
+      GTEST_SKIP() << "no de_DE.UTF-8 locale on this machine (Debian's locales-all has it)"; \
+    }                                                                                        \
+  } while (false)
 
 }  // namespace nmea_test
 

@@ -1,0 +1,279 @@
+// The library's own formatting against the C library's vsnprintf in the "C" locale: a table
+// of hard values through nmea_printf, then random states and records through every sentence
+// kind, for as long as NMEAKIT_DIFFERENTIAL_SECONDS says (2 by default).
+#include <gtest/gtest.h>
+#include <nmea/nmea.h>
+
+#include <bit>
+#include <cfloat>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "reference_writer.h"
+
+namespace {
+
+using nmea_reference::reference_printf;
+
+// Both writers into guarded areas of the same capacity: the whole areas, guards included,
+// and the results must be equal.
+struct Comparison {
+  std::function<int(char*, int)> ours;
+  std::function<int(char*, int)> theirs;
+};
+
+::testing::AssertionResult same_output(const Comparison& c, int capacity) {
+  constexpr int kGuard = 16;
+  const int size = std::max(capacity, 0) + 2 * kGuard;
+  std::vector<char> a(size, '#'), b(size, '#');
+  const int n = c.ours(a.data() + kGuard, capacity);
+  const int m = c.theirs(b.data() + kGuard, capacity);
+  if (n == m && a == b) return ::testing::AssertionSuccess();
+  const int shown = std::clamp(std::max(n, m), 0, capacity);
+  return ::testing::AssertionFailure()
+         << "capacity " << capacity << ": ours " << n << " \""
+         << std::string(a.data() + kGuard, shown) << "\", vsnprintf " << m << " \""
+         << std::string(b.data() + kGuard, shown) << '"';
+}
+
+std::vector<double> hard_values() {
+  std::vector<double> v = {0.0,
+                           0.25,
+                           0.35,
+                           2.675,
+                           0.125,
+                           0.375,
+                           0.5,
+                           1.5,
+                           2.5,
+                           0.05,
+                           0.15,
+                           4.35,
+                           9.95,
+                           99.95,
+                           999.95,
+                           9.9999999,
+                           0.00005,
+                           0.00015,
+                           5000.00005,
+                           3600.99995,
+                           123456789.123456789,
+                           1e-5,
+                           4.9e-324,
+                           2.2250738585072009e-308,
+                           2.2250738585072014e-308,
+                           DBL_MAX,
+                           std::ldexp(1.0, -11),
+                           std::ldexp(1.0, 31),
+                           std::ldexp(1.0, 31) - 0.5,
+                           std::ldexp(1.0, 53) + 2,
+                           std::ldexp(1.0, 64),
+                           std::ldexp(1.0, 64) - 2048,
+                           std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+  for (double p = 1e11; p < 1e308; p *= 10) v.push_back(p);
+  v.push_back(1e308);
+  const std::size_t base = v.size();
+  for (std::size_t i = 0; i < base; ++i) {  // neighbours and negatives of all
+    v.push_back(std::nextafter(v[i], 0.0));
+    v.push_back(std::nextafter(v[i], std::numeric_limits<double>::infinity()));
+  }
+  const std::size_t all = v.size();
+  for (std::size_t i = 0; i < all; ++i) v.push_back(-v[i]);
+  return v;
+}
+
+TEST(Differential, HardRealsInEveryFixedForm) {
+  const char* formats[] = {"$%07.4f",  "$%03.1f",  "$%.1f",  "$%f",    "$%.0f",    "$%.2f",
+                           "$%.4f",    "$%.19f",   "$%.20f", "$%.25f", "$%.60f",   "$%30.10f",
+                           "$%-12.3f", "$%+.2f",   "$% .3f", "$%#.0f", "$%010.2f", "$%F",
+                           "$%-+9.1f", "$%0+8.3F", "$%.3e",  "$%g"};
+  for (const double value : hard_values()) {
+    for (const char* format : formats) {
+      const Comparison c{[&](char* a, int n) { return nmea_printf(a, n, format, value); },
+                         [&](char* a, int n) { return reference_printf(a, n, format, value); }};
+      ASSERT_TRUE(same_output(c, 4096)) << format << " of " << std::hexfloat << value;
+    }
+  }
+}
+
+// The same values in every real field of the sentences, whose layouts have fast paths of
+// their own.
+TEST(Differential, HardRealsInEverySentenceField) {
+  for (const double value : hard_values()) {
+    nmea_gpgga gga;
+    nmea_zero_GPGGA(&gga);
+    gga.latitude = gga.longitude = gga.hdop = gga.altitude = value;
+    gga.geoid_separation = gga.differential_age = value;
+    nmea_gpvtg vtg;
+    nmea_zero_GPVTG(&vtg);
+    vtg.course_true = vtg.course_magnetic = vtg.speed_knots = vtg.speed_kmh = value;
+    const Comparison kinds[] = {
+        {[&](char* a, int n) { return nmea_gen_GPGGA(a, n, &gga); },
+         [&](char* a, int n) { return nmea_reference::reference_gen_GPGGA(a, n, &gga); }},
+        {[&](char* a, int n) { return nmea_gen_GPVTG(a, n, &vtg); },
+         [&](char* a, int n) { return nmea_reference::reference_gen_GPVTG(a, n, &vtg); }},
+    };
+    for (const Comparison& kind : kinds)
+      ASSERT_TRUE(same_output(kind, 4096)) << std::hexfloat << value;
+  }
+}
+
+TEST(Differential, HardIntegersInEveryForm) {
+  const long long values[] = {INT_MIN, INT_MIN + 1, -100, -99,   -10,         -9,     -5,
+                              -1,      0,           1,    9,     10,          99,     100,
+                              999,     1000,        9999, 10000, INT_MAX - 1, INT_MAX};
+  const char* formats[] = {"$%d",  "$%1d", "$%02d", "$%03d", "$%04d",   "$%5d",   "$%-5d",
+                           "$%+d", "$% d", "$%.3d", "$%.0d", "$%05.3d", "$%-+6d", "$%i"};
+  for (const long long value : values) {
+    const int i = static_cast<int>(value);
+    for (const char* format : formats) {
+      const Comparison c{[&](char* a, int n) { return nmea_printf(a, n, format, i); },
+                         [&](char* a, int n) { return reference_printf(a, n, format, i); }};
+      ASSERT_TRUE(same_output(c, 256)) << format << " of " << i;
+    }
+  }
+  for (const long long value : {LLONG_MIN, LLONG_MAX, -1LL, 4000000000LL}) {
+    const Comparison c{
+        [&](char* a, int n) { return nmea_printf(a, n, "$%lld,%+20lld", value, value); },
+        [&](char* a, int n) { return reference_printf(a, n, "$%lld,%+20lld", value, value); }};
+    ASSERT_TRUE(same_output(c, 256)) << value;
+  }
+}
+
+// ---- random states ----
+
+class Randomness {
+ public:
+  explicit Randomness(std::uint64_t seed) : engine_(seed) {}
+
+  std::uint64_t bits() { return engine_(); }
+  int below(int n) { return static_cast<int>(engine_() % static_cast<std::uint64_t>(n)); }
+
+  // Half raw bit patterns, the rest values a receiver could have and hard values.
+  double real() {
+    switch (below(4)) {
+      case 0:
+      case 1: return std::bit_cast<double>(bits());
+      case 2: {
+        const double scale[] = {1, 10, 100, 1000, 10000};
+        return (static_cast<double>(below(2000000)) - 1000000) / scale[below(5)];
+      }
+      default: return hard_[static_cast<std::size_t>(below(static_cast<int>(hard_.size())))];
+    }
+  }
+  int integer() {
+    switch (below(3)) {
+      case 0: return static_cast<int>(static_cast<std::uint32_t>(bits()));
+      case 1: return below(200) - 50;
+      default: return below(1000);
+    }
+  }
+  char character() {
+    const char letters[] = {'N', 'S', 'E', 'W', 'A', 'V', 'M', 0, 1, 127};
+    return below(4) == 0 ? static_cast<char>(bits()) : letters[below(10)];
+  }
+
+ private:
+  std::mt19937_64 engine_;
+  std::vector<double> hard_ = hard_values();
+};
+
+nmea_info random_state(Randomness& r) {
+  nmea_info info;
+  nmea_zero_INFO(&info);
+  info.utc = {r.integer(), r.integer(), r.integer(), r.integer(),
+              r.integer(), r.integer(), r.integer()};
+  info.fix_quality = r.integer();
+  info.fix_dimension = r.integer();
+  for (double* d : {&info.pdop, &info.hdop, &info.vdop, &info.latitude, &info.longitude,
+                    &info.altitude, &info.speed_kmh, &info.course, &info.magnetic_variation}) {
+    *d = r.real();
+  }
+  info.sats_in_use = r.integer();
+  info.sats_in_view = r.below(3) == 0 ? r.integer() : r.below(16);
+  for (nmea_satellite& s : info.sats)
+    s = {r.integer(), r.below(2), r.integer(), r.integer(), r.integer()};
+  return info;
+}
+
+int random_capacity(Randomness& r) {
+  switch (r.below(4)) {
+    case 0: return r.below(40) - 2;
+    case 1: return r.below(400);
+    default: return r.below(2000);
+  }
+}
+
+double differential_seconds() {
+  const char* text = std::getenv("NMEAKIT_DIFFERENTIAL_SECONDS");
+  return text != nullptr ? std::atof(text) : 2.0;
+}
+
+TEST(Differential, RandomStatesAndRecordsInEveryKind) {
+  const std::uint64_t seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  Randomness r(seed);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(differential_seconds());
+  long states = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (int batch = 0; batch < 64; ++batch, ++states) {
+      const nmea_info info = random_state(r);
+      const int mask = r.below(8) == 0 ? static_cast<int>(r.bits()) : 0x1f;
+      const Comparison whole{
+          [&](char* a, int n) { return nmea_generate(a, n, &info, mask); },
+          [&](char* a, int n) { return nmea_reference::reference_generate(a, n, &info, mask); }};
+      ASSERT_TRUE(same_output(whole, random_capacity(r))) << "state " << states;
+
+      // Records with any character codes, through each formatter on its own.
+      nmea_gpgga gga;
+      nmea_info2GPGGA(&info, &gga);
+      gga.lat_hemisphere = r.character();
+      gga.altitude_unit = r.character();
+      gga.geoid_separation = r.real();
+      gga.differential_age = r.real();
+      gga.differential_station = r.integer();
+      nmea_gpgsa gsa;
+      nmea_info2GPGSA(&info, &gsa);
+      gsa.selection_mode = r.character();
+      nmea_gpgsv gsv;
+      nmea_info2GPGSV(&info, &gsv, r.below(4));
+      gsv.sentence_index = r.integer();
+      nmea_gprmc rmc;
+      nmea_info2GPRMC(&info, &rmc);
+      rmc.status = r.character();
+      rmc.mode_indicator = r.character();
+      nmea_gpvtg vtg;
+      nmea_info2GPVTG(&info, &vtg);
+      vtg.speed_kmh_tag = r.character();
+      const Comparison kinds[] = {
+          {[&](char* a, int n) { return nmea_gen_GPGGA(a, n, &gga); },
+           [&](char* a, int n) { return nmea_reference::reference_gen_GPGGA(a, n, &gga); }},
+          {[&](char* a, int n) { return nmea_gen_GPGSA(a, n, &gsa); },
+           [&](char* a, int n) { return nmea_reference::reference_gen_GPGSA(a, n, &gsa); }},
+          {[&](char* a, int n) { return nmea_gen_GPGSV(a, n, &gsv); },
+           [&](char* a, int n) { return nmea_reference::reference_gen_GPGSV(a, n, &gsv); }},
+          {[&](char* a, int n) { return nmea_gen_GPRMC(a, n, &rmc); },
+           [&](char* a, int n) { return nmea_reference::reference_gen_GPRMC(a, n, &rmc); }},
+          {[&](char* a, int n) { return nmea_gen_GPVTG(a, n, &vtg); },
+           [&](char* a, int n) { return nmea_reference::reference_gen_GPVTG(a, n, &vtg); }},
+      };
+      for (const Comparison& kind : kinds) {
+        ASSERT_TRUE(same_output(kind, random_capacity(r))) << "state " << states;
+      }
+    }
+  }
+  std::printf("%ld random states compared (seed %llu)\n", states,
+              static_cast<unsigned long long>(seed));
+}
+
+}  // namespace
