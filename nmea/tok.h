@@ -10,9 +10,12 @@ extern "C" {
 /** XOR of the first `length` bytes as unsigned 8-bit values; 0 when `length` <= 0. */
 int nmea_calc_crc(const char* bytes, int length);
 
-/** Writes one sentence into `area`: the body formatted from `format` (printf conversions;
-    "%C" takes an int character code: 1 to 127 write that byte, 0 writes nothing), then
-    "*", the checksum in two lower-case hex digits, CR LF, and a NUL after them.
+/** Writes one sentence into `area`: the body formatted from `format`, then "*", the
+    checksum in two lower-case hex digits, CR LF, and a NUL after them.
+    "%d", "%i", "%f", "%F", "%s" and "%c" are written as printf writes them in the "C"
+    locale, whatever locale and rounding mode the program has set; "%C" takes an int
+    character code: 1 to 127 write that byte, 0 writes nothing. Other printf conversions
+    are handed to the C library's snprintf, and follow its locale.
     Returns the bytes written without the NUL. Returns 0 for `capacity` <= 0, a null
     `area` or `format` (nothing written), or an empty body (a NUL at `area[0]`).
     When the sentence and its NUL do not fit, or a conversion fails (a "%C" code outside
