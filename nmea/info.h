@@ -2,6 +2,8 @@
 #ifndef NMEA_INFO_H
 #define NMEA_INFO_H
 
+#include <nmea/export.h>
+
 #include <nmea/time.h>
 
 #ifdef __cplusplus
@@ -44,7 +46,7 @@ typedef struct nmea_info {
 } nmea_info;
 
 /** Zeroes `info`, stamps `utc` with the current time, sets `fix_dimension` to 1. */
-void nmea_zero_INFO(nmea_info* info);
+NMEA_API void nmea_zero_INFO(nmea_info* info);
 
 #ifdef __cplusplus
 }

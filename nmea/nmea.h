@@ -2,6 +2,7 @@
 #ifndef NMEA_NMEA_H
 #define NMEA_NMEA_H
 
+#include <nmea/export.h>
 #include <nmea/generate.h>
 #include <nmea/info.h>
 #include <nmea/sentence.h>

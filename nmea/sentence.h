@@ -2,6 +2,8 @@
 #ifndef NMEA_SENTENCE_H
 #define NMEA_SENTENCE_H
 
+#include <nmea/export.h>
+
 #include <nmea/info.h>
 #include <nmea/time.h>
 
@@ -81,15 +83,15 @@ typedef struct nmea_gpvtg {
 } nmea_gpvtg;
 
 /** Zeroes `r`, stamps `utc` with the current time; hemispheres 'N', 'E', both units 'M'. */
-void nmea_zero_GPGGA(nmea_gpgga* r);
+NMEA_API void nmea_zero_GPGGA(nmea_gpgga* r);
 /** Zeroes `r`; selection mode 'A', fix dimension 1. */
-void nmea_zero_GPGSA(nmea_gpgsa* r);
+NMEA_API void nmea_zero_GPGSA(nmea_gpgsa* r);
 /** Zeroes `r`. */
-void nmea_zero_GPGSV(nmea_gpgsv* r);
+NMEA_API void nmea_zero_GPGSV(nmea_gpgsv* r);
 /** Zeroes `r`, stamps `utc`; status 'V', hemispheres 'N', 'E', variation 'E', no mode letter. */
-void nmea_zero_GPRMC(nmea_gprmc* r);
+NMEA_API void nmea_zero_GPRMC(nmea_gprmc* r);
 /** Zeroes `r`; tags 'T', 'M', 'N', 'K'. */
-void nmea_zero_GPVTG(nmea_gpvtg* r);
+NMEA_API void nmea_zero_GPVTG(nmea_gpvtg* r);
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,8 @@
 #ifndef NMEA_TIME_H
 #define NMEA_TIME_H
 
+#include <nmea/export.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -19,7 +21,7 @@ typedef struct nmea_time {
 
 /** Stamps `t` with the current UTC time in whole seconds (hundredths 0).
     Sets every field to 0 when the clock cannot be read. */
-void nmea_time_now(nmea_time* t);
+NMEA_API void nmea_time_now(nmea_time* t);
 
 #ifdef __cplusplus
 }

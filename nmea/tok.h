@@ -3,12 +3,14 @@
 #ifndef NMEA_TOK_H
 #define NMEA_TOK_H
 
+#include <nmea/export.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /** XOR of the first `length` bytes as unsigned 8-bit values; 0 when `length` <= 0. */
-int nmea_calc_crc(const char* bytes, int length);
+NMEA_API int nmea_calc_crc(const char* bytes, int length);
 
 /** Writes one sentence into `area`: the body formatted from `format`, then "*", the
     checksum in two lower-case hex digits, CR LF, and a NUL after them.
@@ -21,7 +23,7 @@ int nmea_calc_crc(const char* bytes, int length);
     When the sentence and its NUL do not fit, or a conversion fails (a "%C" code outside
     0 to 127, "%n", positional or unknown conversions), fills all `capacity` bytes with
     spaces and returns `capacity`. Never touches a byte at or beyond area + capacity. */
-int nmea_printf(char* area, int capacity, const char* format, ...);
+NMEA_API int nmea_printf(char* area, int capacity, const char* format, ...);
 
 /** Longest text, in bytes, that `nmea_atoi` and `nmea_atof` accept. */
 #define NMEA_NUMBER_TEXT_MAX 255
@@ -29,12 +31,12 @@ int nmea_printf(char* area, int capacity, const char* format, ...);
 /** strtol of the `length` bytes at `text` (no NUL needed) in `radix` (0 or 2 to 36),
     saturated to INT_MIN or INT_MAX. Returns 0 for text without a number, another radix, or
     a `length` outside 0 to NMEA_NUMBER_TEXT_MAX (the text is then not read). */
-int nmea_atoi(const char* text, int length, int radix);
+NMEA_API int nmea_atoi(const char* text, int length, int radix);
 
 /** strtod of the `length` bytes at `text` (no NUL needed), with "." as decimal separator
     whatever locale the program set. Returns 0.0 for text without a number or a `length`
     outside 0 to NMEA_NUMBER_TEXT_MAX (the text is then not read). */
-double nmea_atof(const char* text, int length);
+NMEA_API double nmea_atof(const char* text, int length);
 
 /** Reads fields of the `length` bytes at `text` (no NUL needed) into one pointer target per
     conversion of `format`, and returns the number of conversions processed.
@@ -46,7 +48,7 @@ double nmea_atof(const char* text, int length);
     An empty field leaves its target untouched. The scan stops at a literal that does not
     match, a width that runs past the text, or, after counting it, another conversion
     character ("%%" included) with a non-null target and a non-empty field. */
-int nmea_scanf(const char* text, int length, const char* format, ...);
+NMEA_API int nmea_scanf(const char* text, int length, const char* format, ...);
 
 #ifdef __cplusplus
 }

@@ -26,10 +26,10 @@ inline constexpr bool kUnsupportedTarget = false;
 // The typed target for one argument of nmea::scan; other argument types do not compile.
 template <typename T>
 ScanTarget scan_target(T&& target) {
-  using Type = std::remove_cvref_t<T>;
+  using Type = std::remove_cv_t<std::remove_reference_t<T>>;  // C++17 has no remove_cvref
   if constexpr (std::is_same_v<Type, std::nullptr_t>) {
     return {ScanKind::none, nullptr, 0};
-  } else if constexpr (std::is_bounded_array_v<Type> &&
+  } else if constexpr (std::is_array_v<Type> && std::extent_v<Type> > 0 &&
                        std::is_same_v<std::remove_extent_t<Type>, char>) {
     return {ScanKind::string, target, std::extent_v<Type>};
   } else if constexpr (std::is_same_v<Type, char*>) {
@@ -46,8 +46,8 @@ ScanTarget scan_target(T&& target) {
   }
 }
 
-int scan_targets(const char* text, int length, const char* format, const ScanTarget* targets,
-                 int count);
+NMEA_API int scan_targets(const char* text, int length, const char* format,
+                          const ScanTarget* targets, int count);
 
 }  // namespace detail
 
