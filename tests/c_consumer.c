@@ -1,4 +1,5 @@
 /* Compiled as C11: every public header must be usable from C. */
+#include <nmea/export.h>
 #include <nmea/generate.h>
 #include <nmea/info.h>
 #include <nmea/nmea.h>
