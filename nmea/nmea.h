@@ -5,6 +5,7 @@
 #include <nmea/export.h>
 #include <nmea/generate.h>
 #include <nmea/info.h>
+#include <nmea/parse.h>
 #include <nmea/sentence.h>
 #include <nmea/time.h>
 #include <nmea/tok.h>

@@ -31,6 +31,7 @@ typedef struct nmea_gpgga {
   char geoid_separation_unit; /* 'M' */
   double differential_age;
   int differential_station;
+  int present; /* fields a reader found in a sentence: NMEA_GGA_* bits of <nmea/parse.h> */
 } nmea_gpgga;
 
 /** GSA, fix mode, satellites used and dilutions.
@@ -42,6 +43,9 @@ typedef struct nmea_gpgsa {
   double pdop;
   double hdop;
   double vdop;
+  int system_id; /* read from NMEA 4.1 (1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou), 0 when absent; not
+                    written */
+  int present;   /* NMEA_GSA_* bits */
 } nmea_gpgsa;
 
 /** GSV, one page of four satellites in view.
@@ -49,8 +53,9 @@ typedef struct nmea_gpgsa {
 typedef struct nmea_gpgsv {
   int sentence_count; /* pages in the set */
   int sentence_index; /* this page, from 0 (written from 1) */
-  int sats_in_view;   /* at most NMEA_MAX_SATELLITES */
+  int sats_in_view;   /* at most NMEA_MAX_SATELLITES when generated */
   nmea_satellite sats[NMEA_SATS_PER_GSV];
+  int present; /* NMEA_GSV_* bits */
 } nmea_gpgsv;
 
 /** RMC, recommended minimum data.
@@ -67,6 +72,7 @@ typedef struct nmea_gprmc {
   double magnetic_variation; /* degrees, sign kept */
   char variation_hemisphere;
   char mode_indicator; /* 'A' autonomous, 'N' no valid fix, 0 none */
+  int present;         /* NMEA_RMC_* bits */
 } nmea_gprmc;
 
 /** VTG, track and ground speed.
@@ -79,7 +85,9 @@ typedef struct nmea_gpvtg {
   double speed_knots;
   char speed_knots_tag; /* 'N' */
   double speed_kmh;
-  char speed_kmh_tag; /* 'K' */
+  char speed_kmh_tag;  /* 'K' */
+  char mode_indicator; /* read from NMEA 2.3 and later, 0 when absent; not written */
+  int present;         /* NMEA_VTG_* bits */
 } nmea_gpvtg;
 
 /** Zeroes `r`, stamps `utc` with the current time; hemispheres 'N', 'E', both units 'M'. */

@@ -1,0 +1,643 @@
+// Reading sentences back: framing, records, merging, the whole-text entry, the stream reader,
+// the round trip of generated states and the captures of real receivers.
+#include <gtest/gtest.h>
+#include <nmea/nmea.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+using nmea_test::framed;
+
+// The sentence of `body` with its checksum and CR LF.
+std::string sentence(const std::string& body) { return framed(body); }
+
+int parse(const std::string& text, nmea_info* info, int options = 0) {
+  const std::vector<char> exact(text.begin(), text.end());  // no NUL after it
+  return nmea_parse(exact.data(), static_cast<int>(exact.size()), info, options);
+}
+
+nmea_info empty_state() {
+  nmea_info info;
+  std::memset(&info, 0, sizeof info);
+  return info;
+}
+
+TEST(Parse, FramingAndRejections) {
+  const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
+  const std::string upper = "$GPRMC,205246.00,A,4405.556,N,12118.398,W,000.0,000.0,090605,0.0,E*4D";
+  const struct {
+    std::string text;
+    int options;
+    int expected;
+  } cases[] = {
+      {sentence(gga), 0, NMEA_READ_OK},
+      {gga + "*47", 0, NMEA_READ_OK},
+      {gga + "*47\n", 0, NMEA_READ_OK},
+      {gga + "*47\r\r\n", 0, NMEA_READ_OK},
+      {upper, 0, NMEA_READ_OK},
+      {"$GPRMC,205246.00,A,4405.556,N,12118.398,W,000.0,000.0,090605,0.0,E*4d", 0, NMEA_READ_OK},
+      {gga + "*48", 0, NMEA_READ_BAD_CHECKSUM},
+      {gga + "*4G", 0, NMEA_READ_BAD_CHECKSUM},
+      {gga, 0, NMEA_READ_BAD_CHECKSUM},
+      {gga, NMEA_READ_LENIENT, NMEA_READ_OK},
+      {gga + "\r\n", NMEA_READ_LENIENT, NMEA_READ_OK},
+      {sentence("$GNGGA" + gga.substr(6)), 0, NMEA_READ_OK},
+      {sentence("$GLGSV,1,1,01,66,40,075,48"), 0, NMEA_READ_OK},
+      {sentence("$GAVTG,,T,1.7,M,0.0,N,0.0,K,A"), 0, NMEA_READ_OK},
+      {sentence("$BDGSA,A,3,214,,,,,,,,,,,,1.8,1.1,1.4"), 0, NMEA_READ_OK},
+      {sentence("$GQRMC,043548.00,A,4333.19,N,00127.61,E,0.0,,040925,1.7,W,A,V"), 0, NMEA_READ_OK},
+      {sentence("$GPGLL,4907.56809,N,12242.61069,W,031517.00,A,A"), 0, NMEA_READ_UNKNOWN_KIND},
+      {sentence("$PSTI,030,182139.000,A"), 0, NMEA_READ_UNKNOWN_KIND},
+      {sentence("$PGGAX,1"), 0, NMEA_READ_UNKNOWN_KIND},
+      {sentence("$gpgga,123519"), 0, NMEA_READ_MALFORMED},
+      {"GPGGA,123519*47", 0, NMEA_READ_MALFORMED},
+      {"", 0, NMEA_READ_MALFORMED},
+      {sentence("$GPGGA,123519,48O7.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED},
+      {sentence("$GPGGA,123519,4807.038,X,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED},
+      {sentence("$GPGGA,123519,4807.038,,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED},
+      {sentence("$GPGGA,12351,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED},
+      {sentence("$GPGGA,126019,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED},
+      {sentence("$GPGGA,123519,4807.038,N,01131.000,E,x,08"), 0, NMEA_READ_MALFORMED},
+      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,320610,,"), 0, NMEA_READ_MALFORMED},
+      {sentence("$GPGSA,A,3,05,x7,,,,,,,,,,,1.8,1.0,1.5"), 0, NMEA_READ_MALFORMED},
+      {sentence("$GPGSA,A,3" + std::string(30, ',')), 0, NMEA_READ_OK},  // trailing empty fields
+      {sentence("$GPGGA,123519,4807." + std::string(120, '0') + ",N"), 0, NMEA_READ_TOO_LONG},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    nmea_info info = empty_state();
+    EXPECT_EQ(parse(c.text, &info, c.options), c.expected);
+    EXPECT_EQ(info.mask != 0, c.expected == NMEA_READ_OK) << "merged only when read";
+  }
+}
+
+template <typename Record>
+::testing::AssertionResult same_record(const Record& got, const Record& want) {
+  if (std::memcmp(&got, &want, sizeof got) == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "records differ";
+}
+
+TEST(Parse, GgaRecord) {
+  nmea_gpgga r, want;
+  std::memset(&want, 0, sizeof want);
+  want.utc = {0, 0, 0, 16, 50, 7, 0};
+  want.latitude = 4143.6058;
+  want.lat_hemisphere = 'N';
+  want.longitude = 8338.0778;
+  want.lon_hemisphere = 'W';
+  want.fix_quality = 1;
+  want.sats_in_use = 6;
+  want.hdop = 1.5;
+  want.altitude = 204.3;
+  want.altitude_unit = 'M';
+  want.geoid_separation = -33.7;
+  want.geoid_separation_unit = 'M';
+  want.differential_station = 0;
+  want.present = NMEA_GGA_TIME | NMEA_GGA_LATITUDE | NMEA_GGA_LONGITUDE | NMEA_GGA_FIX_QUALITY |
+                 NMEA_GGA_SATS_IN_USE | NMEA_GGA_HDOP | NMEA_GGA_ALTITUDE |
+                 NMEA_GGA_GEOID_SEPARATION | NMEA_GGA_DIFFERENTIAL_STATION;
+  const std::string text =
+      "$GPGGA,165007.000,4143.6058,N,08338.0778,W,1,06,1.5,204.3,M,-33.7,M,,0000*67\r\n";
+  ASSERT_EQ(nmea_parse_GPGGA(text.data(), static_cast<int>(text.size()), &r, 0), NMEA_READ_OK);
+  EXPECT_TRUE(same_record(r, want));
+  EXPECT_EQ(nmea_parse_GPRMC(text.data(), static_cast<int>(text.size()), nullptr, 0),
+            NMEA_READ_UNKNOWN_KIND)
+      << "another kind's reader refuses it before touching the record";
+}
+
+TEST(Parse, GsaGsvRmcVtgRecords) {
+  nmea_gpgsa gsa, want_gsa;
+  nmea_zero_GPGSA(&want_gsa);
+  const int prns[] = {21, 30, 46, 13, 17, 51, 14, 44, 15, 19, 7, 1};
+  std::memcpy(want_gsa.prn, prns, sizeof prns);
+  want_gsa.fix_dimension = 3;
+  want_gsa.pdop = 0.98;
+  want_gsa.hdop = 0.49;
+  want_gsa.vdop = 0.84;
+  want_gsa.system_id = 1;
+  want_gsa.present = NMEA_GSA_SELECTION_MODE | NMEA_GSA_FIX_DIMENSION | NMEA_GSA_PRN |
+                     NMEA_GSA_PDOP | NMEA_GSA_HDOP | NMEA_GSA_VDOP | NMEA_GSA_SYSTEM_ID;
+  const std::string gsa_text = "$GNGSA,A,3,21,30,46,13,17,51,14,44,15,19,07,01,0.98,0.49,0.84,1*0C";
+  ASSERT_EQ(nmea_parse_GPGSA(gsa_text.data(), static_cast<int>(gsa_text.size()), &gsa, 0), 0);
+  EXPECT_TRUE(same_record(gsa, want_gsa));
+
+  // A short last page, empty SNRs, and a short page with the signal ID of NMEA 4.1.
+  const struct {
+    std::string text;
+    int count, index, in_view, satellites;
+    nmea_satellite first, last;
+  } pages[] = {
+      {"$GPGSV,3,3,11,31,18,305,,32,06,331,,20,02,354,*40",
+       3,
+       2,
+       11,
+       3,
+       {31, 0, 18, 305, 0},
+       {20, 0, 2, 354, 0}},
+      {"$GPGSV,4,4,13,51,37,160,37,1*55", 4, 3, 13, 1, {51, 0, 37, 160, 37}, {51, 0, 37, 160, 37}},
+      {"$BDGSV,2,1,05,08,09,030,40,11,40,081,43,13,17,036,44,21,,,49,4*45",
+       2,
+       0,
+       5,
+       4,
+       {8, 0, 9, 30, 40},
+       {21, 0, 0, 0, 49}},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.text);
+    nmea_gpgsv gsv;
+    ASSERT_EQ(nmea_parse_GPGSV(page.text.data(), static_cast<int>(page.text.size()), &gsv, 0), 0);
+    EXPECT_EQ(gsv.sentence_count, page.count);
+    EXPECT_EQ(gsv.sentence_index, page.index);
+    EXPECT_EQ(gsv.sats_in_view, page.in_view);
+    EXPECT_EQ(gsv.present >> 4, (1 << page.satellites) - 1);
+    EXPECT_EQ(std::memcmp(&gsv.sats[0], &page.first, sizeof page.first), 0);
+    EXPECT_EQ(std::memcmp(&gsv.sats[page.satellites - 1], &page.last, sizeof page.last), 0);
+  }
+
+  nmea_gprmc rmc;
+  const std::string rmc_text =
+      "$GNRMC,091232.000,A,4813.0535,N,00824.8697,E,0.00,0.00,101015,,,A,V*06";
+  ASSERT_EQ(nmea_parse_GPRMC(rmc_text.data(), static_cast<int>(rmc_text.size()), &rmc, 0), 0);
+  EXPECT_EQ(rmc.status, 'A');
+  EXPECT_EQ(rmc.mode_indicator, 'A');
+  EXPECT_EQ(rmc.utc.day, 10);
+  EXPECT_EQ(rmc.utc.month, 9);
+  EXPECT_EQ(rmc.utc.year, 115);
+  EXPECT_EQ(rmc.present & NMEA_RMC_VARIATION, 0);
+
+  // VTG of NMEA 2.3, of 2.0 without unit letters, and with nothing but the mode.
+  const struct {
+    std::string text;
+    double course, knots, kmh;
+    int present;
+    char mode;
+  } vtgs[] = {
+      {"$GPVTG,39.58,T,,M,0.084,N,0.155,K,A*07", 39.58, 0.084, 0.155,
+       NMEA_VTG_COURSE_TRUE | NMEA_VTG_SPEED_KNOTS | NMEA_VTG_SPEED_KMH, 'A'},
+      {sentence("$GPVTG,054.7,034.4,005.5,010.2"), 54.7, 5.5, 10.2,
+       NMEA_VTG_COURSE_TRUE | NMEA_VTG_COURSE_MAGNETIC | NMEA_VTG_SPEED_KNOTS | NMEA_VTG_SPEED_KMH,
+       0},
+      {"$GPVTG,,,,,,,,,N*30", 0, 0, 0, 0, 'N'},
+  };
+  for (const auto& v : vtgs) {
+    SCOPED_TRACE(v.text);
+    nmea_gpvtg vtg;
+    ASSERT_EQ(nmea_parse_GPVTG(v.text.data(), static_cast<int>(v.text.size()), &vtg, 0), 0);
+    EXPECT_EQ(vtg.course_true, v.course);
+    EXPECT_EQ(vtg.speed_knots, v.knots);
+    EXPECT_EQ(vtg.speed_kmh, v.kmh);
+    EXPECT_EQ(vtg.present, v.present);
+    EXPECT_EQ(vtg.mode_indicator, v.mode);
+  }
+}
+
+// A state with values everywhere, to see which ones a merge leaves alone.
+nmea_info busy_state() {
+  nmea_info info = empty_state();
+  info.utc = {110, 5, 12, 1, 2, 3, 4};
+  info.fix_quality = 1;
+  info.fix_dimension = 3;
+  info.latitude = 1111.0;
+  info.longitude = -2222.0;
+  info.altitude = 33.0;
+  info.speed_kmh = 44.0;
+  info.course = 55.0;
+  info.hdop = 6.0;
+  info.sats_in_use = 7;
+  return info;
+}
+
+TEST(Merge, EmptyFieldsLeaveValuesAlone) {
+  nmea_info info = busy_state();
+  ASSERT_EQ(parse(sentence("$GPGGA,053229.438,,,,,,,,,M,0.0,M,,0000"), &info), NMEA_READ_OK);
+  nmea_info want = busy_state();
+  want.utc.hour = 5;
+  want.utc.minute = 32;
+  want.utc.second = 29;
+  want.utc.hundredths = 43;
+  want.mask = NMEA_MASK_GPGGA;
+  EXPECT_EQ(std::memcmp(&info, &want, sizeof info), 0);
+}
+
+TEST(Merge, NoFixLeavesPositionAndNeverTurnsAFixOn) {
+  nmea_info info = busy_state();
+  info.fix_quality = 0;
+  // RMC "V" with a placeholder position, and GGA of quality 0 with another.
+  ASSERT_EQ(parse("$GPRMC,204138.079,V,36000.0000,N,72000.0000,E,0.000000,,290120,,*30", &info), 0);
+  ASSERT_EQ(
+      parse("$GPGGA,204139.079,0000.0000,N,00000.0000,E,0,00,50.0,0.0,M,0.0,M,0.0,0000*75", &info),
+      0);
+  EXPECT_EQ(info.fix_quality, 0);
+  EXPECT_EQ(info.latitude, 1111.0);
+  EXPECT_EQ(info.longitude, -2222.0);
+  EXPECT_EQ(info.altitude, 33.0);
+  EXPECT_EQ(info.speed_kmh, 44.0);
+  EXPECT_EQ(info.utc.year, 120);
+  EXPECT_EQ(info.hdop, 50.0);
+
+  ASSERT_EQ(
+      parse(sentence("$GPRMC,205246.00,A,4405.556,N,12118.398,W,001.0,090.0,090605,3.1,W"), &info),
+      NMEA_READ_OK);
+  EXPECT_EQ(info.fix_quality, 1) << "A turns a fix on";
+  EXPECT_EQ(info.latitude, 4405.556);
+  EXPECT_EQ(info.longitude, -12118.398);
+  EXPECT_NEAR(info.speed_kmh, 1.852, 1e-12);
+  EXPECT_EQ(info.course, 90.0);
+  EXPECT_EQ(info.magnetic_variation, -3.1);
+  ASSERT_EQ(parse("$GPRMC,205304.00,V,,,,,,,,,,,V*49", &info), NMEA_READ_OK);
+  EXPECT_EQ(info.fix_quality, 0) << "V ends it";
+  EXPECT_EQ(info.latitude, 4405.556);
+  EXPECT_EQ(info.mask, NMEA_MASK_GPRMC | NMEA_MASK_GPGGA);
+}
+
+// GSV pages of a set; `used` lists the PRNs that a GSA gives.
+std::vector<std::string> gsv_set(const char* talker, const std::vector<int>& prns) {
+  std::vector<std::string> pages;
+  const int count = (static_cast<int>(prns.size()) + 3) / 4;
+  for (int page = 0; page < count; ++page) {
+    std::string body = "$" + std::string(talker) + "GSV," + std::to_string(count) + "," +
+                       std::to_string(page + 1) + "," + std::to_string(prns.size());
+    for (int j = 4 * page; j < std::min(4 * page + 4, static_cast<int>(prns.size())); ++j) {
+      body += "," + std::to_string(prns[j]) + ",45," + std::to_string(100 + j) + ",40";
+    }
+    pages.push_back(sentence(body));
+  }
+  return pages;
+}
+
+std::string gsa_of(const std::vector<int>& prns) {
+  std::string body = "$GNGSA,A,3";
+  for (int i = 0; i < 12; ++i)
+    body += i < static_cast<int>(prns.size()) ? "," + std::to_string(prns[i]) : ",";
+  return sentence(body + ",1.8,1.0,1.5");
+}
+
+std::vector<int> used_prns(const nmea_info& info) {
+  std::vector<int> used;
+  for (const nmea_satellite& s : info.sats) {
+    if (s.used_in_fix != 0) used.push_back(s.prn);
+  }
+  std::sort(used.begin(), used.end());
+  return used;
+}
+
+std::vector<int> prns_in_view(const nmea_info& info) {
+  std::vector<int> prns;
+  for (int i = 0; i < std::min(info.sats_in_view, 12); ++i) prns.push_back(info.sats[i].prn);
+  return prns;
+}
+
+TEST(Merge, GsaAndGsvInEitherOrder) {
+  const std::vector<int> in_view = {3, 7, 12, 19, 22, 27};
+  const std::vector<int> used = {7, 22, 27};
+  for (const bool gsa_first : {false, true}) {
+    SCOPED_TRACE(gsa_first ? "GSA first" : "GSV first");
+    nmea_info info = empty_state();
+    for (int round = 0; round < 3; ++round) {  // the state carries over from round to round
+      std::vector<std::string> round_sentences = gsv_set("GP", in_view);
+      round_sentences.insert(gsa_first ? round_sentences.begin() : round_sentences.end(),
+                             gsa_of(used));
+      for (const std::string& s : round_sentences) ASSERT_EQ(parse(s, &info), 0);
+      EXPECT_EQ(prns_in_view(info), in_view);
+      EXPECT_EQ(used_prns(info), used);
+      EXPECT_EQ(info.sats_in_use, 3);
+    }
+  }
+  nmea_info info = empty_state();
+  ASSERT_EQ(parse("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", &info), 0);
+  ASSERT_EQ(parse(gsa_of(used), &info), 0);
+  EXPECT_EQ(info.sats_in_use, 8) << "GGA's count stands";
+}
+
+TEST(Merge, ConstellationsFillTheSlotsAndNewRoundsRestart) {
+  nmea_info info = empty_state();
+  const std::vector<int> gps = {2, 5, 12, 25, 29}, glonass = {66, 67, 81};
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& page : gsv_set("GP", gps)) ASSERT_EQ(parse(page, &info), 0);
+    for (const auto& page : gsv_set("GL", glonass)) ASSERT_EQ(parse(page, &info), 0);
+    EXPECT_EQ(info.sats_in_view, 8);
+    EXPECT_EQ(prns_in_view(info), (std::vector<int>{2, 5, 12, 25, 29, 66, 67, 81}));
+  }
+  ASSERT_EQ(parse(gsa_of({2, 12, 29}), &info), 0);
+  ASSERT_EQ(parse(gsa_of({66, 81}), &info), 0);
+  EXPECT_EQ(used_prns(info), (std::vector<int>{2, 12, 29, 66, 81})) << "one GSA per constellation";
+  ASSERT_EQ(parse(sentence("$GNGSA,A,1,,,,,,,,,,,,,,,"), &info), 0);
+  EXPECT_TRUE(used_prns(info).empty()) << "no fix";
+
+  // Sixteen in view: twelve slots, the rest dropped, nothing written past the array.
+  auto last = std::make_unique<nmea_info>(empty_state());
+  std::vector<int> sixteen;
+  for (int i = 1; i <= 16; ++i) sixteen.push_back(i);
+  for (const auto& page : gsv_set("GP", sixteen)) ASSERT_EQ(parse(page, last.get()), 0);
+  EXPECT_EQ(last->sats_in_view, 16);
+  EXPECT_EQ(prns_in_view(*last), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+}
+
+TEST(Merge, VtgSpeedAndModeN) {
+  nmea_info info = busy_state();
+  ASSERT_EQ(parse("$GPVTG,000.0,T,,M,000.0,N,000.0,K,N*02", &info), 0);
+  EXPECT_EQ(info.speed_kmh, 44.0);
+  EXPECT_EQ(info.course, 55.0);
+  ASSERT_EQ(parse(sentence("$GPVTG,054.7,T,034.4,M,005.5,N,,K"), &info), 0);
+  EXPECT_EQ(info.course, 54.7);
+  EXPECT_NEAR(info.speed_kmh, 5.5 * 1.852, 1e-12) << "knots where km/h is empty";
+}
+
+TEST(ParseText, MergesEverySentenceAmongNoise) {
+  const std::string text = "noise $GPGGA,bad*00\r\n" + std::string(nmea_test::kDemoBatch) +
+                           "$GPGLL,1*00\n$GPRMC,cut $GPVTG,0.0,T,0.0,M,4.2,N,7.7,K*48\r\n";
+  nmea_info info = empty_state();
+  EXPECT_EQ(nmea_parse_text(text.data(), static_cast<int>(text.size()), &info, 0), 6);
+  EXPECT_EQ(info.mask, 0x1f);
+  EXPECT_EQ(info.latitude, 5000.0);
+  EXPECT_NEAR(info.speed_kmh, 7.7, 1e-12);
+  EXPECT_EQ(nmea_parse_text(text.data(), 0, &info, 0), 0);
+}
+
+// ---- the round trip ----
+
+nmea_info random_state(std::mt19937& rng) {
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(rng);
+  };
+  auto integer = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(rng);
+  };
+  nmea_info info;
+  nmea_zero_INFO(&info);
+  info.utc = {integer(100, 199), integer(0, 11), integer(1, 28), integer(0, 23),
+              integer(0, 59),    integer(0, 59), integer(0, 99)};
+  info.fix_quality = integer(1, 8);
+  info.fix_dimension = integer(2, 3);
+  info.pdop = uniform(0, 50);
+  info.hdop = uniform(0, 50);
+  info.vdop = uniform(0, 50);
+  info.latitude = uniform(-9000, 9000);
+  info.longitude = uniform(-18000, 18000);
+  info.altitude = uniform(-400, 9000);
+  info.speed_kmh = uniform(0, 2000);
+  info.course = uniform(0, 359.9);
+  info.magnetic_variation = uniform(-30, 30);
+  info.sats_in_use = integer(0, 12);
+  info.sats_in_view = integer(0, 12);
+  std::vector<int> prns(32);
+  for (int i = 0; i < 32; ++i) prns[i] = i + 1;
+  std::shuffle(prns.begin(), prns.end(), rng);
+  for (int i = 0; i < NMEA_MAX_SATELLITES; ++i) {
+    info.sats[i] = {prns[i], integer(0, 1), integer(0, 90), integer(0, 359), integer(0, 99)};
+  }
+  return info;
+}
+
+TEST(RoundTrip, GeneratedSentencesReadBack) {
+  std::mt19937 rng(20261220);
+  for (int trial = 0; trial < 2000; ++trial) {
+    SCOPED_TRACE(trial);
+    const nmea_info in = random_state(rng);
+    char area[2048];
+    const int n = nmea_generate(area, sizeof area, &in, 0x1f);
+    nmea_info out = empty_state();
+    const int pages = nmea_gsv_npack(in.sats_in_view);
+    ASSERT_EQ(nmea_parse_text(area, n, &out, 0), 4 + pages);
+    EXPECT_EQ(out.mask, 0x1f);
+    EXPECT_EQ(std::memcmp(&out.utc, &in.utc, sizeof in.utc), 0);
+    EXPECT_EQ(out.fix_quality, in.fix_quality);
+    EXPECT_EQ(out.fix_dimension, in.fix_dimension);
+    EXPECT_EQ(out.sats_in_use, in.sats_in_use);
+    EXPECT_EQ(out.sats_in_view, in.sats_in_view);
+    EXPECT_NEAR(out.latitude, in.latitude, 0.00005);
+    EXPECT_NEAR(out.longitude, in.longitude, 0.00005);
+    for (const auto& [got, want] : {std::pair{out.pdop, in.pdop},
+                                    {out.hdop, in.hdop},
+                                    {out.vdop, in.vdop},
+                                    {out.altitude, in.altitude},
+                                    {out.speed_kmh, in.speed_kmh},
+                                    {out.course, in.course},
+                                    {out.magnetic_variation, in.magnetic_variation}}) {
+      EXPECT_NEAR(got, want, 0.05 + 1e-9);
+    }
+    for (int i = 0; i < in.sats_in_view; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(std::memcmp(&out.sats[i], &in.sats[i], sizeof in.sats[i]), 0);
+    }
+  }
+}
+
+// ---- the stream reader ----
+
+std::string read_file(const std::string& name) {
+  std::ifstream in(std::string(NMEA_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Feeds `text` in chunks of random sizes, each in an exact-size copy.
+nmea_reader feed_in_chunks(const std::string& text, nmea_info* info, std::mt19937& rng, int most) {
+  nmea_reader reader;
+  nmea_reader_init(&reader, 0);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t n =
+        std::min<std::size_t>(std::uniform_int_distribution<int>(1, most)(rng), text.size() - at);
+    const std::vector<char> chunk(text.begin() + static_cast<long>(at),
+                                  text.begin() + static_cast<long>(at + n));
+    nmea_reader_feed(&reader, chunk.data(), static_cast<int>(n), info);
+    at += n;
+  }
+  return reader;
+}
+
+TEST(Reader, FramesAcrossChunksAndCountsRejections) {
+  const std::string stream = "garbage$GPGGA,1*00\r\n" + std::string(nmea_test::kDemoBatch) +
+                             "$GPRMC,cut short " + sentence("$GPGLL,1") + "$GPGGA," +
+                             std::string(200, '1') + "\r\n" +
+                             sentence("$GPVTG,0.0,T,0.0,M,0.0,N,0.0,K") + "$GPGSA,A,3*7F\n";
+  std::mt19937 rng(7);
+  nmea_info whole = empty_state();
+  nmea_reader once;
+  nmea_reader_init(&once, 0);
+  EXPECT_EQ(nmea_reader_feed(&once, stream.data(), static_cast<int>(stream.size()), &whole), 6);
+  EXPECT_EQ(once.accepted, 6);
+  EXPECT_EQ(once.bad_checksum, 2);
+  EXPECT_EQ(once.unknown_kind, 1);
+  EXPECT_EQ(once.malformed, 1) << "cut short by the next $";
+  EXPECT_EQ(once.too_long, 1);
+  for (const int most : {1, 3, 64}) {
+    SCOPED_TRACE(most);
+    nmea_info info = empty_state();
+    const nmea_reader reader = feed_in_chunks(stream, &info, rng, most);
+    EXPECT_EQ(std::memcmp(&reader, &once, offsetof(nmea_reader, length)), 0) << "the same counts";
+    EXPECT_EQ(std::memcmp(&info, &whole, sizeof info), 0) << "the same state";
+  }
+}
+
+// What a real receiver's log must decode to at its end, read by hand from its last sentences.
+struct Capture {
+  const char* file;
+  int accepted, unknown;
+  nmea_time utc;
+  struct {
+    int quality, in_use, in_view;
+  } fix;
+  struct {
+    double latitude, longitude, altitude;
+  } position;
+  struct {
+    double speed_kmh, course;
+  } motion;
+};
+
+constexpr double kKnot = 1.852;
+
+const Capture kCaptures[] = {
+    {"bn-9015.log",
+     70,
+     0,
+     {110, 5, 12, 17, 10, 7, 97},
+     {1, 9, 11},
+     {5200.8514, 421.7851, 7.7},
+     {0, 0}},
+    {"garmin-10x.log",
+     84,
+     0,
+     {110, 6, 18, 16, 50, 49, 0},
+     {1, 5, 10},
+     {4143.6110, -8338.0882, 212.3},
+     {0.60 * kKnot, 126.88}},
+    {"ublox-lea-4h.log",
+     80,
+     28,
+     {106, 7, 10, 3, 15, 18, 0},
+     {1, 9, 13},
+     {4907.56818, -12242.61064, 98.5},
+     {0.155, 39.58}},
+    {"magellan-ec10.log",
+     38,
+     38,
+     {105, 5, 9, 20, 53, 4, 0},
+     {0, 0, 0},
+     {4405.556, -12118.398, 0},
+     {0, 0}},
+    {"tn200.log", 63, 0, {120, 0, 29, 20, 41, 39, 7}, {0, 0, 12}, {0, 0, 0}, {0, 0}},
+    {"gr8013-w.log",
+     36,
+     12,
+     {115, 5, 19, 18, 11, 43, 0},
+     {1, 12, 24},
+     {5230.88858, 1327.85582, 62.2},
+     {0.021, 0}},
+    {"nl2008u.log",
+     101,
+     26,
+     {115, 9, 10, 9, 34, 53, 0},
+     {1, 12, 24},
+     {4813.2480, 825.3129, 723.7},
+     {0, 281.08}},
+    {"ublox-f9p-hpnmea.log",
+     136,
+     3,
+     {121, 11, 23, 1, 45, 8, 0},
+     {2, 12, 13},
+     {4404.1306036, -12118.8447714, 1130.215},
+     {0.024, 0}},
+    {"skytraq-fixB.log",
+     40,
+     24,
+     {116, 2, 29, 18, 21, 44, 0},
+     {2, 7, 15},
+     {4404.1163490, -12118.8703790, 1215.211},
+     {0, 329.9}},
+    {"telit-pls83-w.log",
+     215,
+     10,
+     {125, 8, 4, 4, 35, 48, 0},
+     {1, 1, 38},
+     {4333.190127, 127.618382, 250.7},
+     {0, 0}},
+    {"bu353-glonass.log",
+     93,
+     19,
+     {114, 4, 26, 8, 14, 29, 0},
+     {0, 0, 22},
+     {5541.1973, 3737.2934, 66.2},
+     {0.40 * kKnot, 342.94}},
+    {"beidou-gb.log",
+     58,
+     10,
+     {115, 2, 2, 5, 32, 33, 43},
+     {1, 6, 29},
+     {3114.8821, 12135.2428, 167.2},
+     {0.07 * kKnot, 167.42}},
+};
+
+TEST(Reader, RealReceiverCaptures) {
+  std::mt19937 rng(12);
+  for (const Capture& c : kCaptures) {
+    SCOPED_TRACE(c.file);
+    const std::string log = read_file(c.file);
+    ASSERT_FALSE(log.empty());
+    nmea_info info = empty_state();
+    const nmea_reader reader = feed_in_chunks(log, &info, rng, 40);
+    EXPECT_EQ(reader.accepted, c.accepted) << "every GGA, GSA, GSV, RMC and VTG";
+    EXPECT_EQ(reader.unknown_kind, c.unknown);
+    EXPECT_EQ(reader.bad_checksum + reader.malformed + reader.too_long, 0);
+    EXPECT_EQ(std::memcmp(&info.utc, &c.utc, sizeof c.utc), 0)
+        << info.utc.year << '-' << info.utc.month << '-' << info.utc.day << ' ' << info.utc.hour
+        << ':' << info.utc.minute << ':' << info.utc.second << '.' << info.utc.hundredths;
+    EXPECT_EQ(info.fix_quality, c.fix.quality);
+    EXPECT_EQ(info.sats_in_use, c.fix.in_use);
+    EXPECT_EQ(info.sats_in_view, c.fix.in_view);
+    EXPECT_DOUBLE_EQ(info.latitude, c.position.latitude);
+    EXPECT_DOUBLE_EQ(info.longitude, c.position.longitude);
+    EXPECT_DOUBLE_EQ(info.altitude, c.position.altitude);
+    EXPECT_NEAR(info.speed_kmh, c.motion.speed_kmh, 1e-12);
+    EXPECT_DOUBLE_EQ(info.course, c.motion.course);
+  }
+}
+
+// Single-constellation captures at the end of a round: the satellites GSA lists are the
+// used ones in view.
+TEST(Reader, UsedSatellitesOfRealCaptures) {
+  const struct {
+    const char* file;
+    std::vector<int> used;
+  } cases[] = {
+      {"bn-9015.log", {2, 4, 9, 12, 14, 27, 29, 30, 31}},
+      {"garmin-10x.log", {16, 20, 23, 31, 32}},
+  };
+  std::mt19937 rng(3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    nmea_info info = empty_state();
+    feed_in_chunks(read_file(c.file), &info, rng, 17);
+    EXPECT_EQ(used_prns(info), c.used);
+  }
+}
+
+// The first round of a capture that starts without a fix.
+TEST(Reader, CaptureBeforeItsFirstFix) {
+  const std::string log = read_file("bn-9015.log");
+  const std::size_t first_round = log.find("$GPGGA,170959");
+  nmea_info info = empty_state();
+  std::mt19937 rng(5);
+  const nmea_reader reader = feed_in_chunks(log.substr(0, first_round), &info, rng, 9);
+  EXPECT_EQ(reader.accepted, 7);
+  EXPECT_EQ(info.fix_quality, 0);
+  EXPECT_EQ(info.latitude, 0.0) << "no fix, so the placeholder position stays out";
+  EXPECT_EQ(info.sats_in_view, 11);
+  EXPECT_EQ(info.utc.second, 58);
+  EXPECT_EQ(info.utc.hundredths, 97);
+}
+
+}  // namespace
