@@ -3,6 +3,7 @@
 #include <nmea/generate.h>
 #include <nmea/info.h>
 #include <nmea/nmea.h>
+#include <nmea/parse.h>
 #include <nmea/sentence.h>
 #include <nmea/time.h>
 #include <nmea/tok.h>
@@ -21,5 +22,6 @@ int main(void) {
     fprintf(stderr, "unexpected output (%d bytes): %.*s\n", n, n, area);
     return 1;
   }
-  return 0;
+  info.mask = 0;
+  return nmea_parse(area, n, &info, 0) == NMEA_READ_OK && info.mask == NMEA_MASK_GPVTG ? 0 : 1;
 }
