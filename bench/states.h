@@ -4,25 +4,15 @@
 
 #include <nmea/nmea.h>
 
+#include "demo_state.h"  // the tests' own
+
 namespace nmea_bench {
 
 constexpr int kAllKinds =
     NMEA_MASK_GPGGA | NMEA_MASK_GPGSA | NMEA_MASK_GPGSV | NMEA_MASK_GPRMC | NMEA_MASK_GPVTG;
 
 // The demonstration program's state.
-inline nmea_info demo_state() {
-  nmea_info info;
-  nmea_zero_INFO(&info);
-  info.fix_quality = 3;
-  info.fix_dimension = 3;
-  info.latitude = 5000.0;
-  info.longitude = 3600.0;
-  info.speed_kmh = 7.704000000000001;
-  info.altitude = 10.86;
-  info.sats_in_use = 1;
-  info.sats_in_view = 1;
-  return info;
-}
+inline nmea_info demo_state() { return nmea_test::demo_state_now(); }
 
 // Twelve satellites in view (three GSV pages), dilutions, course and variation, south and
 // west.

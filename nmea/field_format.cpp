@@ -36,24 +36,24 @@ void fill(char* at, char c, int n) {
   if (n > 0) std::memset(at, c, static_cast<std::size_t>(n));
 }
 
-int padding(const FieldSpec& spec, int length) {
-  return spec.width > length ? spec.width - length : 0;
+int padding(const FieldForm& form, int length) {
+  return form.width > length ? form.width - length : 0;
 }
 
 // A text field ("nan", a string, a character) padded with spaces: the '0' flag does not
 // apply to text.
-void put_text(SentenceWriter& w, const char* text, int length, char sign, const FieldSpec& spec) {
+void put_text(SentenceWriter& w, const char* text, int length, char sign, const FieldForm& form) {
   const int full = length + (sign != 0);
-  const int pad = padding(spec, full);
+  const int pad = padding(form, full);
   char* at = w.reserve(full + pad);
   if (at == nullptr) return;
-  if (!spec.left) {
+  if (!form.left) {
     fill(at, ' ', pad);
     at += pad;
   }
   if (sign != 0) *at++ = sign;
   std::memcpy(at, text, static_cast<std::size_t>(length));
-  if (spec.left) fill(at + length, ' ', pad);
+  if (form.left) fill(at + length, ' ', pad);
 }
 
 // ---- "%f" ----
@@ -139,14 +139,14 @@ struct FixedField {
 // writes its space padding, sign and decimal point. Zero padding is left to the digit
 // writer, which puts leading zeros into all `integer_places`.
 FixedField reserve_fixed(SentenceWriter& w, char sign, int integer_digits, int precision,
-                         const FieldSpec& spec) {
-  const bool point = precision > 0 || spec.alternate;
+                         const FieldForm& form) {
+  const bool point = precision > 0 || form.alternate;
   const int length = (sign != 0) + integer_digits + point + precision;
-  const int pad = padding(spec, length);
+  const int pad = padding(form, length);
   char* at = w.reserve(length + pad);
   if (at == nullptr) return {};
-  const bool zero_padded = spec.zero && !spec.left;
-  if (spec.left) {
+  const bool zero_padded = form.zero && !form.left;
+  if (form.left) {
     fill(at + length, ' ', pad);
   } else if (!zero_padded) {
     fill(at, ' ', pad);
@@ -159,8 +159,8 @@ FixedField reserve_fixed(SentenceWriter& w, char sign, int integer_digits, int p
   return {integer_end, places, integer_end + point};
 }
 
-void put_rounded(SentenceWriter& w, char sign, Rounded r, int precision, const FieldSpec& spec) {
-  const FixedField field = reserve_fixed(w, sign, decimal_length(r.integer), precision, spec);
+void put_rounded(SentenceWriter& w, char sign, Rounded r, int precision, const FieldForm& form) {
+  const FixedField field = reserve_fixed(w, sign, decimal_length(r.integer), precision, form);
   if (field.integer_end == nullptr) return;
   write_digits(field.integer_end, r.integer, field.integer_places);
   if (precision <= kMaxFastPrecision) {
@@ -172,7 +172,7 @@ void put_rounded(SentenceWriter& w, char sign, Rounded r, int precision, const F
 
 // A value at or above 2^64 is an integer of up to 309 digits: built in base 10^9 limbs,
 // least significant first.
-void put_fixed_huge(SentenceWriter& w, char sign, Binary b, int precision, const FieldSpec& spec) {
+void put_fixed_huge(SentenceWriter& w, char sign, Binary b, int precision, const FieldForm& form) {
   std::uint32_t limbs[36];
   limbs[0] = static_cast<std::uint32_t>(b.mantissa % kLimbBase);
   limbs[1] = static_cast<std::uint32_t>(b.mantissa / kLimbBase);  // below 2^53 / 10^9
@@ -192,7 +192,7 @@ void put_fixed_huge(SentenceWriter& w, char sign, Binary b, int precision, const
   }
   const int top_digits = decimal_length(limbs[count - 1]);
   const int digits = top_digits + 9 * (count - 1);
-  const FixedField field = reserve_fixed(w, sign, digits, precision, spec);
+  const FixedField field = reserve_fixed(w, sign, digits, precision, form);
   if (field.integer_end == nullptr) return;
   char* at = field.integer_end - digits;
   write_digits(at, 0, field.integer_places - digits);  // zero padding
@@ -270,13 +270,13 @@ bool write_long_fraction(LongFraction& fraction, char* out, int precision) {
 
 // More than 19 fraction digits of a value below 2^64: the exact fraction, nine digits at a
 // time.
-void put_fixed_long(SentenceWriter& w, char sign, Binary b, int precision, const FieldSpec& spec) {
-  if (b.exponent >= 0) return put_rounded(w, sign, {b.mantissa << b.exponent, 0}, precision, spec);
+void put_fixed_long(SentenceWriter& w, char sign, Binary b, int precision, const FieldForm& form) {
+  if (b.exponent >= 0) return put_rounded(w, sign, {b.mantissa << b.exponent, 0}, precision, form);
   const int places = -b.exponent;
   const u64 integer = places < 64 ? b.mantissa >> places : 0;
   LongFraction fraction(places < 64 ? b.mantissa & ((u64{1} << places) - 1) : b.mantissa, places);
   const SentenceWriter before = w;
-  const FixedField field = reserve_fixed(w, sign, decimal_length(integer), precision, spec);
+  const FixedField field = reserve_fixed(w, sign, decimal_length(integer), precision, form);
   if (field.integer_end == nullptr) return;
   write_digits(field.integer_end, integer, field.integer_places);
   if (!write_long_fraction(fraction, field.fraction, precision)) return;
@@ -289,101 +289,101 @@ void put_fixed_long(SentenceWriter& w, char sign, Binary b, int precision, const
   }
   // The carry left the fraction: the integer grows, and with it maybe the field.
   w = before;
-  put_rounded(w, sign, {integer + 1, 0}, precision, spec);
+  put_rounded(w, sign, {integer + 1, 0}, precision, form);
 }
 
 }  // namespace
 
-SentenceWriter put_integer(SentenceWriter w, long long value, const FieldSpec& spec) {
+SentenceWriter put_integer(SentenceWriter w, long long value, const FieldForm& form) {
   const bool negative = value < 0;
   const u64 magnitude = negative ? 0 - static_cast<u64>(value) : static_cast<u64>(value);
-  const char sign = negative ? '-' : spec.sign;
+  const char sign = negative ? '-' : form.sign;
   // The digits, with the zeros of a precision (a minimum of digits; "%.0d" of 0 has none).
   int places = decimal_length(magnitude);
-  if (spec.precision >= 0) {
-    places = magnitude == 0 ? spec.precision : std::max(spec.precision, places);
+  if (form.precision >= 0) {
+    places = magnitude == 0 ? form.precision : std::max(form.precision, places);
   }
-  int pad = padding(spec, (sign != 0) + places);
-  if (spec.zero && !spec.left && spec.precision < 0) {
+  int pad = padding(form, (sign != 0) + places);
+  if (form.zero && !form.left && form.precision < 0) {
     places += pad;
     pad = 0;
   }
   char* at = w.reserve((sign != 0) + places + pad);
   if (at == nullptr) return w;
-  if (!spec.left) {
+  if (!form.left) {
     fill(at, ' ', pad);
     at += pad;
   }
   if (sign != 0) *at++ = sign;
   write_digits(at + places, magnitude, places);
-  if (spec.left) fill(at + places, ' ', pad);
+  if (form.left) fill(at + places, ' ', pad);
   return w;
 }
 
-SentenceWriter put_fixed(SentenceWriter w, double value, const FieldSpec& spec) {
+SentenceWriter put_fixed(SentenceWriter w, double value, const FieldForm& form) {
   const u64 bits = std::bit_cast<u64>(value);
-  const char sign = (bits >> 63) != 0 ? '-' : spec.sign;
-  const int precision = spec.precision < 0 ? 6 : spec.precision;
+  const char sign = (bits >> 63) != 0 ? '-' : form.sign;
+  const int precision = form.precision < 0 ? 6 : form.precision;
   const Binary b = binary_of(bits);
   if (((bits >> 52) & 0x7ff) == 0x7ff) {
     const bool nan = (bits & kFractionBits) != 0;
-    put_text(w, spec.upper ? (nan ? "NAN" : "INF") : (nan ? "nan" : "inf"), 3, sign, spec);
+    put_text(w, form.upper ? (nan ? "NAN" : "INF") : (nan ? "nan" : "inf"), 3, sign, form);
   } else if (b.exponent > 11) {
-    put_fixed_huge(w, sign, b, precision, spec);
+    put_fixed_huge(w, sign, b, precision, form);
   } else if (precision > kMaxFastPrecision) {
-    put_fixed_long(w, sign, b, precision, spec);
+    put_fixed_long(w, sign, b, precision, form);
   } else {
-    put_rounded(w, sign, round_fixed(b, precision), precision, spec);
+    put_rounded(w, sign, round_fixed(b, precision), precision, form);
   }
   return w;
 }
 
-SentenceWriter put_string(SentenceWriter w, const char* text, const FieldSpec& spec) {
+SentenceWriter put_string(SentenceWriter w, const char* text, const FieldForm& form) {
   static constexpr char kNull[] = "(null)";
   if (text == nullptr) {
     // glibc writes "(null)" only where the precision leaves room for all of it.
-    text = spec.precision < 0 || spec.precision >= 6 ? kNull : "";
+    text = form.precision < 0 || form.precision >= 6 ? kNull : "";
   }
   const std::size_t limit =
-      spec.precision < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(spec.precision);
+      form.precision < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(form.precision);
   const std::size_t length = strnlen(text, limit);
   if (length > 0x7fffffff) {
     w.fail();
   } else {
-    put_text(w, text, static_cast<int>(length), 0, spec);
+    put_text(w, text, static_cast<int>(length), 0, form);
   }
   return w;
 }
 
-SentenceWriter put_byte(SentenceWriter w, char c, const FieldSpec& spec) {
-  put_text(w, &c, 1, 0, spec);
+SentenceWriter put_byte(SentenceWriter w, char c, const FieldForm& form) {
+  put_text(w, &c, 1, 0, form);
   return w;
 }
 
-SentenceWriter put_character_code(SentenceWriter w, int code, const FieldSpec& spec) {
+SentenceWriter put_character_code(SentenceWriter w, int code, const FieldForm& form) {
   if (code < 0 || code > 127) {
     w.fail();  // no character of the POSIX locale
   } else {
     const char c = static_cast<char>(code);
-    put_text(w, &c, code != 0, 0, spec);
+    put_text(w, &c, code != 0, 0, form);
   }
   return w;
 }
 
 SentenceWriter put_real_slow(SentenceWriter w, double value, int width, int precision) {
   w.put(',');
-  FieldSpec spec;
-  spec.width = width;
-  spec.precision = precision;
-  spec.zero = true;
-  return put_fixed(w, value, spec);
+  FieldForm form;
+  form.width = width;
+  form.precision = precision;
+  form.zero = true;
+  return put_fixed(w, value, form);
 }
 
 SentenceWriter put_zero_padded(SentenceWriter w, long long value, int width) {
-  FieldSpec spec;
-  spec.width = width;
-  spec.zero = true;
-  return put_integer(w, value, spec);
+  FieldForm form;
+  form.width = width;
+  form.zero = true;
+  return put_integer(w, value, form);
 }
 
 }  // namespace nmea::detail

@@ -14,7 +14,7 @@
 namespace nmea::detail {
 
 // The flags, width and precision of one printf conversion.
-struct FieldSpec {
+struct FieldForm {
   int width = 0;
   int precision = -1;      // -1: none given
   bool left = false;       // '-'
@@ -27,21 +27,21 @@ struct FieldSpec {
 // Each writer appends one field and returns the writer (see SentenceWriter).
 
 // "%d" of `value`.
-SentenceWriter put_integer(SentenceWriter w, long long value, const FieldSpec& spec);
+SentenceWriter put_integer(SentenceWriter w, long long value, const FieldForm& form);
 
 // "%f" of `value`: the exact binary value rounded half to even, every integer digit of a
 // huge value, "-" for negative zero, "nan", "-nan", "inf" and "-inf" padded with spaces.
-SentenceWriter put_fixed(SentenceWriter w, double value, const FieldSpec& spec);
+SentenceWriter put_fixed(SentenceWriter w, double value, const FieldForm& form);
 
 // "%s" of a NUL-terminated `text` ("(null)" for a null pointer, as glibc writes it).
-SentenceWriter put_string(SentenceWriter w, const char* text, const FieldSpec& spec);
+SentenceWriter put_string(SentenceWriter w, const char* text, const FieldForm& form);
 
 // "%c": the byte itself, whatever it is (glibc writes a NUL for 0).
-SentenceWriter put_byte(SentenceWriter w, char c, const FieldSpec& spec);
+SentenceWriter put_byte(SentenceWriter w, char c, const FieldForm& form);
 
 // "%C": codes 1 to 127 write that byte, 0 writes nothing (an empty field, never a NUL in a
 // sentence), and any other code is no character of the POSIX locale: the field fails.
-SentenceWriter put_character_code(SentenceWriter w, int code, const FieldSpec& spec);
+SentenceWriter put_character_code(SentenceWriter w, int code, const FieldForm& form);
 
 // ---- The sentences' own fields ----
 // Each writes a comma and one field of a sentence layout, with a fast path for the usual

@@ -16,7 +16,7 @@ enum class Length { none, hh, h, l, ll, j, z, t, L };
 // One printf directive. `text` is the same directive normalised for the C library ('*'
 // resolved from the arguments), for the conversions the library hands on.
 struct Directive {
-  FieldSpec spec;
+  FieldForm form;
   Length length = Length::none;
   char type = 0;
   char text[40];
@@ -72,7 +72,7 @@ void append_number(char*& out, int value) {
 
 // The directive as the C library's printf takes it, with the counts written out.
 void write_text(Directive* d, const char* length_start, const char* length_end) {
-  const FieldSpec& s = d->spec;
+  const FieldForm& s = d->form;
   char* out = d->text;
   *out++ = '%';
   if (s.left) *out++ = '-';
@@ -92,7 +92,7 @@ void write_text(Directive* d, const char* length_start, const char* length_end) 
 // Parses the directive after a '%' at `p`; returns the position after it, or null when it
 // cannot be written (a count out of range, or the format ends).
 const char* parse_directive(const char* p, std::va_list* args, Directive* d) {
-  FieldSpec& s = d->spec;
+  FieldForm& s = d->form;
   for (;; ++p) {
     if (*p == '-') {
       s.left = true;
@@ -162,7 +162,7 @@ void put_unsigned(SentenceWriter& w, const Directive& d, std::va_list* args) {
 bool cannot_fit(const SentenceWriter& w, const Directive& d) {
   const int room = std::max(w.room(), 0);
   const bool precision_is_minimum = std::strchr("diouxXfFeEaA", d.type) != nullptr;
-  return d.spec.width > room || (precision_is_minimum && d.spec.precision > room);
+  return d.form.width > room || (precision_is_minimum && d.form.precision > room);
 }
 
 // The conversions the library writes itself, locale-free.
@@ -172,20 +172,20 @@ bool put_own(SentenceWriter& w, const Directive& d, std::va_list* args) {
     case 'd':
     case 'i':
       if (d.length == Length::L) return false;
-      w = put_integer(w, signed_argument(d.length, args), d.spec);
+      w = put_integer(w, signed_argument(d.length, args), d.form);
       return true;
     case 'f':
     case 'F':
       if (!plain && d.length != Length::l) return false;
-      w = put_fixed(w, va_arg(*args, double), d.spec);
+      w = put_fixed(w, va_arg(*args, double), d.form);
       return true;
     case 's':
       if (!plain) return false;
-      w = put_string(w, va_arg(*args, const char*), d.spec);
+      w = put_string(w, va_arg(*args, const char*), d.form);
       return true;
     case 'c':
       if (!plain) return false;
-      w = put_byte(w, static_cast<char>(va_arg(*args, int)), d.spec);
+      w = put_byte(w, static_cast<char>(va_arg(*args, int)), d.form);
       return true;
     default: return false;
   }
@@ -232,7 +232,7 @@ void put_directive(SentenceWriter& w, const Directive& d, std::va_list* args) {
   if (d.type == '%') return w.put('%');
   if (d.type == 'C') {
     if (d.length != Length::none) return w.fail();
-    w = put_character_code(w, va_arg(*args, int), d.spec);
+    w = put_character_code(w, va_arg(*args, int), d.form);
     return;
   }
   if (cannot_fit(w, d)) return w.fail();

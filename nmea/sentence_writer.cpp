@@ -42,16 +42,16 @@ unsigned checksum(const char* bytes, int length) {
   return (static_cast<unsigned>(a) ^ tail) & 0xff;
 }
 
-SentenceWriter put_printf(SentenceWriter w, const char* spec, ...) {
+SentenceWriter put_printf(SentenceWriter w, const char* form, ...) {
   if (w.failed()) return w;
   const int room = w.room();
   std::va_list args;
-  va_start(args, spec);
+  va_start(args, form);
   char probe[1];
   // The body may take `room` bytes, and the NUL after them is still inside the area.
   const int n = room > 0
-                    ? std::vsnprintf(w.reserve(0), static_cast<std::size_t>(room) + 1, spec, args)
-                    : std::vsnprintf(probe, 0, spec, args);
+                    ? std::vsnprintf(w.reserve(0), static_cast<std::size_t>(room) + 1, form, args)
+                    : std::vsnprintf(probe, 0, form, args);
   va_end(args);
   if (n < 0) {
     w.fail();

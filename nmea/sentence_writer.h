@@ -68,7 +68,7 @@ class SentenceWriter {
 
 // One conversion of the C library's printf, e.g. put_printf(w, "%-8.3e", x), bounded by the
 // room left.
-SentenceWriter put_printf(SentenceWriter w, const char* spec, ...);
+SentenceWriter put_printf(SentenceWriter w, const char* form, ...);
 
 }  // namespace nmea::detail
 

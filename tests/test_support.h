@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "demo_state.h"
+
 namespace nmea_test {
 
 // 2013-05-06 12:34:56 UTC.
@@ -38,15 +40,8 @@ inline nmea_info reset_state() {
 
 // The demonstration program's state at the reference time.
 inline nmea_info demo_state() {
-  nmea_info info = reset_state();
-  info.fix_quality = 3;
-  info.fix_dimension = 3;
-  info.latitude = 5000.0;
-  info.longitude = 3600.0;
-  info.speed_kmh = 7.704000000000001;
-  info.altitude = 10.86;
-  info.sats_in_use = 1;
-  info.sats_in_view = 1;
+  nmea_info info = demo_state_now();
+  info.utc = kReferenceTime;
   return info;
 }
 
