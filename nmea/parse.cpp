@@ -62,10 +62,7 @@ Scan scan_body(const char* p, const char* end) {
     bytes ^= static_cast<unsigned char>(*p);
     commas += *p == ',';
   }
-  words ^= words >> 32;
-  words ^= words >> 16;
-  words ^= words >> 8;
-  return {(static_cast<unsigned>(words) ^ bytes) & 0xff, commas};
+  return {nmea::detail::fold_bytes(words) ^ (bytes & 0xff), commas};
 }
 
 // "$", the address, the fields and "*hh" (either case), with any CR and LF after it.

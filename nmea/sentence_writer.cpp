@@ -35,11 +35,7 @@ unsigned checksum(const char* bytes, int length) {
   }
   unsigned tail = 0;
   for (; i < length; ++i) tail ^= static_cast<unsigned char>(bytes[i]);
-  a ^= b;
-  a ^= a >> 32;
-  a ^= a >> 16;
-  a ^= a >> 8;
-  return (static_cast<unsigned>(a) ^ tail) & 0xff;
+  return fold_bytes(a ^ b) ^ (tail & 0xff);
 }
 
 SentenceWriter put_printf(SentenceWriter w, const char* form, ...) {

@@ -2,12 +2,21 @@
 #ifndef NMEA_SENTENCE_WRITER_H
 #define NMEA_SENTENCE_WRITER_H
 
+#include <cstdint>
 #include <cstring>
 
 namespace nmea::detail {
 
 // XOR of the first `length` bytes as unsigned 8-bit values; 0 when `length` <= 0.
 unsigned checksum(const char* bytes, int length);
+
+// The XOR of the eight bytes of `words`: checksums run eight bytes at a time, then fold.
+inline unsigned fold_bytes(std::uint64_t words) {
+  words ^= words >> 32;
+  words ^= words >> 16;
+  words ^= words >> 8;
+  return static_cast<unsigned>(words) & 0xff;
+}
 
 // Where the body of a sentence goes on in its area, and where it must end to leave room for
 // the five-byte tail ("*hh" CR LF) and a NUL. Once a field does not fit or fails, the
