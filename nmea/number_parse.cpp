@@ -102,42 +102,6 @@ bool at_least_one(const char* p, const char* last, bool hex) {
   return magnitude + exponent >= 0;
 }
 
-// A plain decimal as sentences hold it ("4916.45", "0.9"): digits with at most one point,
-// read up to the first other byte.
-struct PlainDecimal {
-  std::uint64_t mantissa = 0;
-  int digits = 0;    // all of them, leading zeros too
-  int decimals = 0;  // digits after the point
-  const char* end;   // the first byte after it
-};
-
-PlainDecimal read_plain_decimal(const char* p, const char* last) {
-  PlainDecimal d;
-  const char* start = p;
-  for (; p < last && *p >= '0' && *p <= '9'; ++p) d.mantissa = d.mantissa * 10 + (*p - '0');
-  d.digits = static_cast<int>(p - start);
-  if (p < last && *p == '.') {
-    const char* fraction = ++p;
-    for (; p < last && *p >= '0' && *p <= '9'; ++p) d.mantissa = d.mantissa * 10 + (*p - '0');
-    d.decimals = static_cast<int>(p - fraction);
-    d.digits += d.decimals;
-  }
-  d.end = p;
-  return d;
-}
-
-// A mantissa up to 2^53 (and no more than 19 digits, which cannot overflow) and up to 22
-// decimals make an exact double and an exact power of ten, whose quotient is the correctly
-// rounded value. False where that does not hold.
-bool exact_value(const PlainDecimal& d, double* value) {
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (d.digits > 19 || d.mantissa > (std::uint64_t{1} << 53) || d.decimals > 22) return false;
-  *value = static_cast<double>(d.mantissa) / kPowersOfTen[d.decimals];
-  return true;
-}
-
 // The plain decimals that from_chars would read the same, but faster.
 bool parse_plain_decimal(const char* p, const char* last, double* value) {
   const PlainDecimal d = read_plain_decimal(p, last);
@@ -166,17 +130,6 @@ bool parse_unsigned_real(const char* p, const char* last, double* value) {
 }
 
 }  // namespace
-
-bool parse_long_decimal_field(const char* first, const char* last, double* value) {
-  const char* p = first;
-  const bool negative = p < last && *p == '-';
-  if (p < last && (*p == '-' || *p == '+')) ++p;
-  const PlainDecimal d = read_plain_decimal(p, last);
-  if (d.digits == 0 || d.end != last) return false;
-  if (!exact_value(d, value)) *value = parse_real(p, last);  // many digits: from_chars
-  if (negative) *value = -*value;
-  return true;
-}
 
 int parse_int(const char* p, const char* last, int radix) {
   if (radix < 0 || radix == 1 || radix > 36) return 0;

@@ -34,36 +34,54 @@ inline bool parse_integer_field(const char* p, const char* last, int* value) {
   return true;
 }
 
-// The decimals that do not fit the exact fast path below.
-bool parse_long_decimal_field(const char* first, const char* last, double* value);
-
-inline bool parse_decimal_field(const char* first, const char* last, double* value) {
-  // A mantissa of up to 2^53 and up to 22 decimals make an exact double and an exact power
-  // of ten, whose quotient is the correctly rounded value.
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const char* p = first;
-  const bool negative = p < last && *p == '-';
-  if (p < last && (*p == '-' || *p == '+')) ++p;
-  const char* digits_start = p;
+// A plain decimal as sentences hold it ("4916.45", "0.9"): digits with at most one point,
+// read up to the first other byte.
+struct PlainDecimal {
   unsigned long long mantissa = 0;
-  for (; p < last && static_cast<unsigned>(*p - '0') <= 9; ++p)
-    mantissa = mantissa * 10 + (*p - '0');
-  const long whole = p - digits_start;
-  long decimals = 0;
+  int digits = 0;    // all of them, leading zeros too
+  int decimals = 0;  // digits after the point
+  const char* end;   // the first byte after it
+};
+
+inline PlainDecimal read_plain_decimal(const char* p, const char* last) {
+  PlainDecimal d;
+  const char* start = p;
+  for (; p < last && static_cast<unsigned>(*p - '0') <= 9; ++p) {
+    d.mantissa = d.mantissa * 10 + static_cast<unsigned>(*p - '0');
+  }
+  d.digits = static_cast<int>(p - start);
   if (p < last && *p == '.') {
     const char* fraction = ++p;
     for (; p < last && static_cast<unsigned>(*p - '0') <= 9; ++p) {
-      mantissa = mantissa * 10 + (*p - '0');
+      d.mantissa = d.mantissa * 10 + static_cast<unsigned>(*p - '0');
     }
-    decimals = p - fraction;
+    d.decimals = static_cast<int>(p - fraction);
+    d.digits += d.decimals;
   }
-  if (p != last || whole + decimals == 0) return false;
-  if (whole + decimals > 19 || mantissa > (1ULL << 53) || decimals > 22) {
-    return parse_long_decimal_field(first, last, value);
-  }
-  const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  d.end = p;
+  return d;
+}
+
+// A mantissa up to 2^53 (and no more than 19 digits, which cannot overflow) and up to 22
+// decimals make an exact double and an exact power of ten, whose quotient is the correctly
+// rounded value. False where that does not hold.
+inline bool exact_value(const PlainDecimal& d, double* value) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (d.digits > 19 || d.mantissa > (1ULL << 53) || d.decimals > 22) return false;
+  *value = static_cast<double>(d.mantissa) / kPowersOfTen[d.decimals];
+  return true;
+}
+
+inline bool parse_decimal_field(const char* first, const char* last, double* value) {
+  const char* p = first;
+  const bool negative = p < last && *p == '-';
+  if (p < last && (*p == '-' || *p == '+')) ++p;
+  const PlainDecimal d = read_plain_decimal(p, last);
+  if (d.digits == 0 || d.end != last) return false;
+  double magnitude;
+  if (!exact_value(d, &magnitude)) magnitude = parse_real(p, last);  // many digits
   *value = negative ? -magnitude : magnitude;
   return true;
 }
