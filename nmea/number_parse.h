@@ -19,6 +19,19 @@ double parse_real(const char* first, const char* last);
 // Inline: the reader calls them for every field.
 
 inline bool parse_integer_field(const char* p, const char* last, int* value) {
+  if (last - p <= 9) {  // the usual field: a few digits and no sign, which cannot overflow
+    unsigned magnitude = 0;
+    const char* q = p;
+    for (; q < last; ++q) {
+      const unsigned digit = static_cast<unsigned>(*q - '0');
+      if (digit > 9) break;
+      magnitude = magnitude * 10 + digit;
+    }
+    if (q == last && q != p) {
+      *value = static_cast<int>(magnitude);
+      return true;
+    }
+  }
   const bool negative = p < last && *p == '-';
   if (p < last && (*p == '-' || *p == '+')) ++p;
   if (p == last || last - p > 10) return false;  // more digits than an int has

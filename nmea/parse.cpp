@@ -17,13 +17,19 @@ struct Field {
   bool empty() const { return length == 0; }
 };
 
-// A sentence that passed its frame and checksum: its kind and the fields after the address,
-// "a,b,,c" from `fields` to `end`.
+// A sentence that passed its frame and checksum: the body between "$" and "*", the kind,
+// where the fields after the address start, and where the commas are.
 struct Sentence {
-  const char* kind;  // the three letters after the talker
-  const char* fields;
-  const char* end;
-  int count;  // fields after the address
+  const char* body;
+  int length;                 // of the body
+  int fields;                 // offset of the first field after the address
+  std::uint64_t low_commas;   // bit i: body[i] is a comma (the address's own not included)
+  std::uint64_t high_commas;  // bit i: body[64 + i] is a comma
+  const char* kind() const { return body + 2; }  // the three letters after the talker
+  bool has_fields;                               // a comma after the address
+  int count() const {                            // fields after the address
+    return has_fields ? 1 + std::popcount(low_commas) + std::popcount(high_commas) : 0;
+  }
 };
 
 int hex_value(char c) {
@@ -34,35 +40,74 @@ int hex_value(char c) {
 
 bool is_upper_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-// The XOR of the bytes [p, end) and how many commas they hold, in one pass of eight bytes
-// at a time.
+// Bit k set where byte k of `word` (in memory order, little-endian) is a comma.
+unsigned comma_bits(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7f;
+  const std::uint64_t x = word ^ 0x2c2c2c2c2c2c2c2c;  // commas become zero bytes
+  // The top bit of each zero byte and of no other (no carries across bytes); the
+  // multiplication gathers the eight of them into the top byte.
+  const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
+  return static_cast<unsigned>(((zeros >> 7) * 0x0102040810204080) >> 56);
+}
+
+// The XOR of the `n` <= 128 bytes at `p`, and a bit for each comma among them, in one pass
+// of eight bytes at a time.
 struct Scan {
   unsigned crc;
-  int commas;
+  std::uint64_t low_commas;   // bit i: p[i] is a comma
+  std::uint64_t high_commas;  // bit i: p[64 + i] is a comma
 };
 
-Scan scan_body(const char* p, const char* end) {
+Scan scan_body(const char* p, int n) {
   std::uint64_t words = 0;
-  int commas = 0;
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  const auto mark = [&](std::uint64_t commas, int at) {
+    if (at < 64) {
+      low |= commas << at;
+    } else {
+      high |= commas << (at - 64);
+    }
+  };
+  int i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7f;
-    for (; end - p >= 8; p += 8) {
+    for (; i + 8 <= n; i += 8) {
       std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
+      std::memcpy(&word, p + i, sizeof word);
       words ^= word;
-      const std::uint64_t x = word ^ 0x2c2c2c2c2c2c2c2c;  // commas become zero bytes
-      // The top bit of each zero byte and of no other (no carries across bytes); as ones in
-      // the low bits of the bytes, a multiplication adds them up in the top byte.
-      const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
-      commas += static_cast<int>(((zeros >> 7) * 0x0101010101010101) >> 56);
+      mark(comma_bits(word), i);
+    }
+    if (i < n && n >= 8) {
+      // The last word again, overlapping: shifted down so that only its unread bytes count.
+      std::uint64_t word;
+      std::memcpy(&word, p + n - 8, sizeof word);
+      word >>= 8 * (8 - (n - i));
+      words ^= word;
+      mark(comma_bits(word), i);
+      i = n;
     }
   }
   unsigned bytes = 0;
-  for (; p < end; ++p) {
-    bytes ^= static_cast<unsigned char>(*p);
-    commas += *p == ',';
+  for (; i < n; ++i) {
+    bytes ^= static_cast<unsigned char>(p[i]);
+    mark(p[i] == ',', i);
   }
-  return {nmea::detail::fold_bytes(words) ^ (bytes & 0xff), commas};
+  return {nmea::detail::fold_bytes(words) ^ (bytes & 0xff), low, high};
+}
+
+// Where the next comma is, clearing it from the masks; -1 when there is none.
+int take_comma(std::uint64_t& low, std::uint64_t& high) {
+  if (low != 0) {
+    const int k = std::countr_zero(low);
+    low &= low - 1;
+    return k;
+  }
+  if (high != 0) {
+    const int k = std::countr_zero(high);
+    high &= high - 1;
+    return 64 + k;
+  }
+  return -1;
 }
 
 // "$", the address, the fields and "*hh" (either case), with any CR and LF after it.
@@ -72,8 +117,9 @@ int frame(const char* text, int length, int options, Sentence* s) {
   if (length < 2 || text[0] != '$') return NMEA_READ_MALFORMED;
   const bool starred = length >= 4 && text[length - 3] == '*';
   if (!starred && (options & NMEA_READ_LENIENT) == 0) return NMEA_READ_BAD_CHECKSUM;  // none
-  const char* end = text + (starred ? length - 3 : length);
-  const Scan scan = scan_body(text + 1, end);
+  const char* body = text + 1;
+  const int n = (starred ? length - 3 : length) - 1;
+  Scan scan = scan_body(body, n);
   if (starred) {
     const int high = hex_value(text[length - 2]);
     const int low = hex_value(text[length - 1]);
@@ -81,19 +127,21 @@ int frame(const char* text, int length, int options, Sentence* s) {
       return NMEA_READ_BAD_CHECKSUM;
     }
   }
-  const char* address = text + 1;
-  const char* address_end = address;
-  while (address_end < end && *address_end != ',') ++address_end;
-  for (const char* c = address; c < address_end; ++c) {
-    if (!is_upper_or_digit(*c)) return NMEA_READ_MALFORMED;
+  const int first_comma = take_comma(scan.low_commas, scan.high_commas);
+  const int address_length = first_comma >= 0 ? first_comma : n;
+  for (int i = 0; i < address_length; ++i) {
+    if (!is_upper_or_digit(body[i])) return NMEA_READ_MALFORMED;
   }
-  if (address_end - address != 5 || address[0] == 'P')
-    return NMEA_READ_UNKNOWN_KIND;  // "P": proprietary
-  *s = {address + 2, address_end < end ? address_end + 1 : end, end, scan.commas};
+  if (address_length != 5 || body[0] == 'P') return NMEA_READ_UNKNOWN_KIND;  // "P": proprietary
+  if (first_comma < 0) {
+    *s = {body, n, n, 0, 0, false};
+    return NMEA_READ_OK;
+  }
+  *s = {body, n, first_comma + 1, scan.low_commas, scan.high_commas, true};
   return NMEA_READ_OK;
 }
 
-bool is_kind(const Sentence& s, const char* kind) { return std::memcmp(s.kind, kind, 3) == 0; }
+bool is_kind(const Sentence& s, const char* kind) { return std::memcmp(s.kind(), kind, 3) == 0; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -109,17 +157,27 @@ int two_digits(const char* p) { return 10 * (p[0] - '0') + (p[1] - '0'); }
 // out.
 class FieldReader {
  public:
-  FieldReader(const Sentence& s, int* present) : at_(s.fields), end_(s.end), present_(present) {
-    *present_ = 0;
+  explicit FieldReader(const Sentence& s)
+      : body_(s.body),
+        at_(s.fields),
+        end_(s.length),
+        low_commas_(s.low_commas),
+        high_commas_(s.high_commas) {}
+  int present() const { return present_; }
+  void mark(int bit) { present_ |= bit; }
+  // Stores the bits of the fields read; the result of the sentence.
+  int finish(int* present) const {
+    *present = present_;
+    return ok_ ? NMEA_READ_OK : NMEA_READ_MALFORMED;
   }
-  bool ok() const { return ok_; }
 
+  // The commas found by the frame mark where each field ends.
   Field next() {
     if (at_ >= end_) return {"", 0};
-    const char* start = at_;
-    while (at_ < end_ && *at_ != ',') ++at_;  // fields are short: no memchr call
-    const Field f = {start, static_cast<int>(at_ - start)};
-    ++at_;
+    const int comma = take_comma(low_commas_, high_commas_);
+    const int stop = comma >= 0 ? comma : end_;
+    const Field f = {body_ + at_, stop - at_};
+    at_ = stop + 1;
     return f;
   }
   void skip(int fields) {
@@ -130,13 +188,13 @@ class FieldReader {
     const Field f = next();
     if (f.empty()) return;
     if (!nmea::detail::parse_integer_field(f.text, f.text + f.length, target)) return fail();
-    *present_ |= bit;
+    present_ |= bit;
   }
   void real(int bit, double* target) {
     const Field f = next();
     if (f.empty()) return;
     if (!nmea::detail::parse_decimal_field(f.text, f.text + f.length, target)) return fail();
-    *present_ |= bit;
+    present_ |= bit;
   }
   // One of two letters `a` and `b`; any letter where `a` is 0.
   void letter(int bit, char* target, char a = 0, char b = 0) {
@@ -146,7 +204,7 @@ class FieldReader {
     const bool known = a != 0 ? (c == a || c == (b != 0 ? b : a)) : (c >= 'A' && c <= 'Z');
     if (f.length != 1 || !known) return fail();
     *target = f.text[0];
-    *present_ |= bit;
+    present_ |= bit;
   }
   // A value and the hemisphere letter after it; both or neither.
   void coordinate(int bit, double* value, char* hemisphere, char positive, char negative) {
@@ -159,7 +217,7 @@ class FieldReader {
       return fail();
     }
     *hemisphere = h;
-    *present_ |= bit;
+    present_ |= bit;
   }
   // hhmmss with no fraction or any number of fractional digits, of which two are kept.
   void time(int bit, nmea_time* t) {
@@ -180,7 +238,7 @@ class FieldReader {
     t->minute = minute;
     t->second = second;
     t->hundredths = 10 * tenths + hundredths;
-    *present_ |= bit;
+    present_ |= bit;
   }
   // ddmmyy; two-digit years are 2000 to 2099.
   void date(int bit, nmea_time* t) {
@@ -193,20 +251,23 @@ class FieldReader {
     t->day = day;
     t->month = month - 1;
     t->year = year + 100;
-    *present_ |= bit;
+    present_ |= bit;
   }
 
  private:
   void fail() { ok_ = false; }
-  const char* at_;
-  const char* end_;
-  int* present_;
+  const char* body_;
+  int at_;
+  int end_;
+  std::uint64_t low_commas_;
+  std::uint64_t high_commas_;
+  int present_ = 0;
   bool ok_ = true;
 };
 
 int read_gga(const Sentence& s, nmea_gpgga* r) {
   nmea::detail::reset_GPGGA(r);
-  FieldReader f(s, &r->present);
+  FieldReader f(s);
   f.time(NMEA_GGA_TIME, &r->utc);
   f.coordinate(NMEA_GGA_LATITUDE, &r->latitude, &r->lat_hemisphere, 'N', 'S');
   f.coordinate(NMEA_GGA_LONGITUDE, &r->longitude, &r->lon_hemisphere, 'E', 'W');
@@ -219,38 +280,38 @@ int read_gga(const Sentence& s, nmea_gpgga* r) {
   f.letter(0, &r->geoid_separation_unit);
   f.real(NMEA_GGA_DIFFERENTIAL_AGE, &r->differential_age);
   f.integer(NMEA_GGA_DIFFERENTIAL_STATION, &r->differential_station);
-  return f.ok() ? NMEA_READ_OK : NMEA_READ_MALFORMED;
+  return f.finish(&r->present);
 }
 
 // $GPGSA,A,3,05,,17,,,,,,,,,,1.9,1.1,1.5 and NMEA 4.1's system ID after the DOPs.
 int read_gsa(const Sentence& s, nmea_gpgsa* r) {
   nmea_zero_GPGSA(r);
-  FieldReader f(s, &r->present);
+  FieldReader f(s);
   f.letter(NMEA_GSA_SELECTION_MODE, &r->selection_mode, 'A', 'M');
   f.integer(NMEA_GSA_FIX_DIMENSION, &r->fix_dimension);
   for (int i = 0; i < NMEA_MAX_SATELLITES; ++i) f.integer(0, &r->prn[i]);
-  if (s.count > 2) r->present |= NMEA_GSA_PRN;
+  if (s.count() > 2) f.mark(NMEA_GSA_PRN);
   f.real(NMEA_GSA_PDOP, &r->pdop);
   f.real(NMEA_GSA_HDOP, &r->hdop);
   f.real(NMEA_GSA_VDOP, &r->vdop);
   f.integer(NMEA_GSA_SYSTEM_ID, &r->system_id);
-  return f.ok() ? NMEA_READ_OK : NMEA_READ_MALFORMED;
+  return f.finish(&r->present);
 }
 
 // $GPGSV,3,1,11, then prn,elevation,azimuth,snr up to four times, and NMEA 4.1's signal ID.
 int read_gsv(const Sentence& s, nmea_gpgsv* r) {
   nmea_zero_GPGSV(r);
-  FieldReader f(s, &r->present);
+  FieldReader f(s);
   f.integer(NMEA_GSV_SENTENCE_COUNT, &r->sentence_count);
   int index = 0;
   f.integer(NMEA_GSV_SENTENCE_INDEX, &index);
   r->sentence_index = index - 1;
   f.integer(NMEA_GSV_SATS_IN_VIEW, &r->sats_in_view);
-  const int satellite_fields = s.count - 3 - ((s.count - 3) % 4 == 1);  // less a signal ID
+  const int satellite_fields = s.count() - 3 - ((s.count() - 3) % 4 == 1);  // less a signal ID
   for (int j = 0; j < NMEA_SATS_PER_GSV && 4 * j < satellite_fields; ++j) {
     nmea_satellite& sat = r->sats[j];
     f.integer(NMEA_GSV_SATELLITE(j), &sat.prn);
-    if ((r->present & NMEA_GSV_SATELLITE(j)) == 0) {
+    if ((f.present() & NMEA_GSV_SATELLITE(j)) == 0) {
       f.skip(3);  // no satellite in this place
       continue;
     }
@@ -258,14 +319,14 @@ int read_gsv(const Sentence& s, nmea_gpgsv* r) {
     f.integer(0, &sat.azimuth);
     f.integer(0, &sat.snr);  // empty: not tracked
   }
-  return f.ok() ? NMEA_READ_OK : NMEA_READ_MALFORMED;
+  return f.finish(&r->present);
 }
 
 // $GPRMC,hhmmss.ss,A,llll.ll,a,yyyyy.yy,a,k.k,c.c,ddmmyy,v.v,a and, from NMEA 2.3, the mode,
 // from 4.1 the navigational status.
 int read_rmc(const Sentence& s, nmea_gprmc* r) {
   nmea::detail::reset_GPRMC(r);
-  FieldReader f(s, &r->present);
+  FieldReader f(s);
   f.time(NMEA_RMC_TIME, &r->utc);
   f.letter(NMEA_RMC_STATUS, &r->status, 'A', 'V');
   f.coordinate(NMEA_RMC_LATITUDE, &r->latitude, &r->lat_hemisphere, 'N', 'S');
@@ -275,14 +336,14 @@ int read_rmc(const Sentence& s, nmea_gprmc* r) {
   f.date(NMEA_RMC_DATE, &r->utc);
   f.coordinate(NMEA_RMC_VARIATION, &r->magnetic_variation, &r->variation_hemisphere, 'E', 'W');
   f.letter(NMEA_RMC_MODE, &r->mode_indicator);
-  return f.ok() ? NMEA_READ_OK : NMEA_READ_MALFORMED;
+  return f.finish(&r->present);
 }
 
 // $GPVTG,t.t,T,m.m,M,n.n,N,k.k,K and the mode of NMEA 2.3; or NMEA 2.0's $GPVTG,t.t,m.m,n.n,k.k.
 int read_vtg(const Sentence& s, nmea_gpvtg* r) {
   nmea_zero_GPVTG(r);
-  FieldReader f(s, &r->present);
-  if (s.count == 4) {
+  FieldReader f(s);
+  if (s.count() == 4) {
     f.real(NMEA_VTG_COURSE_TRUE, &r->course_true);
     f.real(NMEA_VTG_COURSE_MAGNETIC, &r->course_magnetic);
     f.real(NMEA_VTG_SPEED_KNOTS, &r->speed_knots);
@@ -298,7 +359,7 @@ int read_vtg(const Sentence& s, nmea_gpvtg* r) {
     f.letter(0, &r->speed_kmh_tag, 'K');
     f.letter(0, &r->mode_indicator);
   }
-  return f.ok() ? NMEA_READ_OK : NMEA_READ_MALFORMED;
+  return f.finish(&r->present);
 }
 
 // Reads one kind: frame, check the kind, read the fields.
@@ -556,7 +617,10 @@ int nmea_parse_text(const char* text, int length, nmea_info* info, int options) 
     const void* next = std::memchr(p + 1, '$', static_cast<std::size_t>(line_end - p - 1));
     const char* stop = next != nullptr ? static_cast<const char*>(next) : line_end;
     merged += nmea_parse(p, static_cast<int>(stop - p), info, options) == NMEA_READ_OK;
-    p = stop < end && *stop == '$' ? stop : find(stop, '$');
+    if (stop == end) break;
+    // The next line usually starts with its "$": no search for it.
+    const char* after = *stop == '$' ? stop : stop + 1;
+    p = after < end && *after == '$' ? after : find(after, '$');
   }
   return merged;
 }
