@@ -19,6 +19,14 @@ double parse_real(const char* first, const char* last);
 // Inline: the reader calls them for every field.
 
 inline bool parse_integer_field(const char* p, const char* last, int* value) {
+  if (last - p == 2) {  // the most common of all: satellite numbers, angles, signal levels
+    const unsigned tens = static_cast<unsigned>(p[0] - '0');
+    const unsigned ones = static_cast<unsigned>(p[1] - '0');
+    if (tens <= 9 && ones <= 9) {
+      *value = static_cast<int>(10 * tens + ones);
+      return true;
+    }
+  }
   if (last - p <= 9) {  // the usual field: a few digits and no sign, which cannot overflow
     unsigned magnitude = 0;
     const char* q = p;
@@ -78,16 +86,37 @@ inline PlainDecimal read_plain_decimal(const char* p, const char* last) {
 // A mantissa up to 2^53 (and no more than 19 digits, which cannot overflow) and up to 22
 // decimals make an exact double and an exact power of ten, whose quotient is the correctly
 // rounded value. False where that does not hold.
+inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 inline bool exact_value(const PlainDecimal& d, double* value) {
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (d.digits > 19 || d.mantissa > (1ULL << 53) || d.decimals > 22) return false;
   *value = static_cast<double>(d.mantissa) / kPowersOfTen[d.decimals];
   return true;
 }
 
 inline bool parse_decimal_field(const char* first, const char* last, double* value) {
+  if (last - first <= 16) {  // the usual field: no sign, at most 15 digits, an exact quotient
+    unsigned long long mantissa = 0;
+    const char* point = nullptr;
+    const char* q = first;
+    for (; q < last; ++q) {
+      const unsigned digit = static_cast<unsigned>(*q - '0');
+      if (digit <= 9) {
+        mantissa = mantissa * 10 + digit;
+      } else if (*q == '.' && point == nullptr) {
+        point = q;
+      } else {
+        break;
+      }
+    }
+    if (q == last && last - first > (point != nullptr)) {
+      const auto decimals = point != nullptr ? last - point - 1 : 0;
+      *value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+      return true;
+    }
+  }
   const char* p = first;
   const bool negative = p < last && *p == '-';
   if (p < last && (*p == '-' || *p == '+')) ++p;

@@ -1,3 +1,4 @@
+#include <nmea/body_scan.h>
 #include <nmea/generate.h>
 #include <nmea/number_parse.h>
 #include <nmea/parse.h>
@@ -40,61 +41,6 @@ int hex_value(char c) {
 
 bool is_upper_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-// Bit k set where byte k of `word` (in memory order, little-endian) is a comma.
-unsigned comma_bits(std::uint64_t word) {
-  constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7f;
-  const std::uint64_t x = word ^ 0x2c2c2c2c2c2c2c2c;  // commas become zero bytes
-  // The top bit of each zero byte and of no other (no carries across bytes); the
-  // multiplication gathers the eight of them into the top byte.
-  const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
-  return static_cast<unsigned>(((zeros >> 7) * 0x0102040810204080) >> 56);
-}
-
-// The XOR of the `n` <= 128 bytes at `p`, and a bit for each comma among them, in one pass
-// of eight bytes at a time.
-struct Scan {
-  unsigned crc;
-  std::uint64_t low_commas;   // bit i: p[i] is a comma
-  std::uint64_t high_commas;  // bit i: p[64 + i] is a comma
-};
-
-Scan scan_body(const char* p, int n) {
-  std::uint64_t words = 0;
-  std::uint64_t low = 0;
-  std::uint64_t high = 0;
-  const auto mark = [&](std::uint64_t commas, int at) {
-    if (at < 64) {
-      low |= commas << at;
-    } else {
-      high |= commas << (at - 64);
-    }
-  };
-  int i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p + i, sizeof word);
-      words ^= word;
-      mark(comma_bits(word), i);
-    }
-    if (i < n && n >= 8) {
-      // The last word again, overlapping: shifted down so that only its unread bytes count.
-      std::uint64_t word;
-      std::memcpy(&word, p + n - 8, sizeof word);
-      word >>= 8 * (8 - (n - i));
-      words ^= word;
-      mark(comma_bits(word), i);
-      i = n;
-    }
-  }
-  unsigned bytes = 0;
-  for (; i < n; ++i) {
-    bytes ^= static_cast<unsigned char>(p[i]);
-    mark(p[i] == ',', i);
-  }
-  return {nmea::detail::fold_bytes(words) ^ (bytes & 0xff), low, high};
-}
-
 // Where the next comma is, clearing it from the masks; -1 when there is none.
 int take_comma(std::uint64_t& low, std::uint64_t& high) {
   if (low != 0) {
@@ -119,7 +65,7 @@ int frame(const char* text, int length, int options, Sentence* s) {
   if (!starred && (options & NMEA_READ_LENIENT) == 0) return NMEA_READ_BAD_CHECKSUM;  // none
   const char* body = text + 1;
   const int n = (starred ? length - 3 : length) - 1;
-  Scan scan = scan_body(body, n);
+  nmea::detail::BodyScan scan = nmea::detail::scan_body(body, n);
   if (starred) {
     const int high = hex_value(text[length - 2]);
     const int low = hex_value(text[length - 1]);
@@ -141,7 +87,13 @@ int frame(const char* text, int length, int options, Sentence* s) {
   return NMEA_READ_OK;
 }
 
-bool is_kind(const Sentence& s, const char* kind) { return std::memcmp(s.kind(), kind, 3) == 0; }
+// The three letters of a kind as one number, to switch on.
+constexpr unsigned kind_code(const char* kind) {
+  const auto letter = [kind](int i) { return static_cast<unsigned char>(kind[i]); };
+  return letter(0) << 16 | letter(1) << 8 | letter(2);
+}
+
+bool is_kind(const Sentence& s, const char* kind) { return kind_code(s.kind()) == kind_code(kind); }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -596,12 +548,14 @@ int nmea_parse(const char* text, int length, nmea_info* info, int options) {
   Sentence s;
   const int framed = frame(text, length, options, &s);
   if (framed != NMEA_READ_OK) return framed;
-  if (is_kind(s, "GGA")) return read_and_merge(s, info, read_gga, nmea_GPGGA2info);
-  if (is_kind(s, "GSA")) return read_and_merge(s, info, read_gsa, nmea_GPGSA2info);
-  if (is_kind(s, "GSV")) return read_and_merge(s, info, read_gsv, nmea_GPGSV2info);
-  if (is_kind(s, "RMC")) return read_and_merge(s, info, read_rmc, nmea_GPRMC2info);
-  if (is_kind(s, "VTG")) return read_and_merge(s, info, read_vtg, nmea_GPVTG2info);
-  return NMEA_READ_UNKNOWN_KIND;
+  switch (kind_code(s.kind())) {
+    case kind_code("GGA"): return read_and_merge(s, info, read_gga, nmea_GPGGA2info);
+    case kind_code("GSA"): return read_and_merge(s, info, read_gsa, nmea_GPGSA2info);
+    case kind_code("GSV"): return read_and_merge(s, info, read_gsv, nmea_GPGSV2info);
+    case kind_code("RMC"): return read_and_merge(s, info, read_rmc, nmea_GPRMC2info);
+    case kind_code("VTG"): return read_and_merge(s, info, read_vtg, nmea_GPVTG2info);
+    default: return NMEA_READ_UNKNOWN_KIND;
+  }
 }
 
 int nmea_parse_text(const char* text, int length, nmea_info* info, int options) {

@@ -1,0 +1,116 @@
+// One pass over a sentence body: its checksum and where its commas are. Internal to the
+// library: not installed.
+#ifndef NMEA_BODY_SCAN_H
+#define NMEA_BODY_SCAN_H
+
+#include <nmea/sentence_writer.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace nmea::detail {
+
+// The XOR of the bytes of a body of at most 128 bytes, and a bit for each of its commas.
+struct BodyScan {
+  unsigned crc;
+  std::uint64_t low_commas;   // bit i: byte i is a comma
+  std::uint64_t high_commas;  // bit i: byte 64 + i is a comma
+
+  // Records the commas of the `bits` bytes from byte `at` on (bit k for byte at + k); `at`
+  // is a multiple of the run length, so that a run never straddles the two words.
+  void mark(std::uint64_t bits, int at) {
+    if (at < 64) {
+      low_commas |= bits << at;
+    } else {
+      high_commas |= bits << (at - 64);
+    }
+  }
+};
+
+// Bit k set where byte k of `word` (in memory order, little-endian) is a comma.
+inline unsigned comma_bits(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7f;
+  const std::uint64_t x = word ^ 0x2c2c2c2c2c2c2c2c;  // commas become zero bytes
+  // The top bit of each zero byte and of no other (no carries across bytes); the
+  // multiplication gathers the eight of them into the top byte.
+  const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
+  return static_cast<unsigned>(((zeros >> 7) * 0x0102040810204080) >> 56);
+}
+
+// The `n` <= 128 bytes at `p`, eight at a time where the machine is little-endian.
+inline BodyScan scan_body_by_words(const char* p, int n) {
+  BodyScan s = {0, 0, 0};
+  std::uint64_t words = 0;
+  int i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, sizeof word);
+      words ^= word;
+      s.mark(comma_bits(word), i);
+    }
+    if (i < n && n >= 8) {
+      // The last word again, overlapping: shifted down so that only its unread bytes count.
+      std::uint64_t word;
+      std::memcpy(&word, p + n - 8, sizeof word);
+      word >>= 8 * (8 - (n - i));
+      words ^= word;
+      s.mark(comma_bits(word), i);
+      i = n;
+    }
+  }
+  unsigned bytes = 0;
+  for (; i < n; ++i) {
+    bytes ^= static_cast<unsigned char>(p[i]);
+    s.mark(p[i] == ',', i);
+  }
+  s.crc = fold_bytes(words) ^ (bytes & 0xff);
+  return s;
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time: one compare gives the commas of all of them.
+inline BodyScan scan_body(const char* p, int n) {
+  if (n < 16) return scan_body_by_words(p, n);
+  // Lanes 16 to 31 set: loaded from `unread`, the last `unread` of sixteen lanes.
+  alignas(16) static constexpr unsigned char kLastLanes[32] = {
+      0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+      0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+  const __m128i commas = _mm_set1_epi8(',');
+  const auto load = [](const void* at) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(at));
+  };
+  const auto comma_lanes = [&](__m128i v) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas)));
+  };
+  BodyScan s = {0, 0, 0};
+  __m128i sum = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = load(p + i);
+    sum = _mm_xor_si128(sum, v);
+    s.mark(comma_lanes(v), i);
+  }
+  if (i < n) {
+    // The last sixteen bytes again, overlapping: only the lanes not yet read count.
+    const int unread = n - i;
+    const __m128i v = _mm_and_si128(load(p + n - 16), load(kLastLanes + unread));
+    sum = _mm_xor_si128(sum, v);
+    s.mark(comma_lanes(v) >> (16 - unread), i);
+  }
+  const __m128i halves = _mm_xor_si128(sum, _mm_unpackhi_epi64(sum, sum));
+  s.crc = fold_bytes(static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves)));
+  return s;
+}
+#else
+inline BodyScan scan_body(const char* p, int n) { return scan_body_by_words(p, n); }
+#endif
+
+}  // namespace nmea::detail
+
+#endif  // NMEA_BODY_SCAN_H
