@@ -1,5 +1,5 @@
-// One pass over a sentence body: its checksum and where its commas are. Internal to the
-// library: not installed.
+// One pass over a sentence body: its checksum and where its commas are, for the reader; the
+// checksum alone, for the writer. Internal to the library: not installed.
 #ifndef NMEA_BODY_SCAN_H
 #define NMEA_BODY_SCAN_H
 
@@ -42,7 +42,9 @@ inline unsigned comma_bits(std::uint64_t word) {
   return static_cast<unsigned>(((zeros >> 7) * 0x0102040810204080) >> 56);
 }
 
-// The `n` <= 128 bytes at `p`, eight at a time where the machine is little-endian.
+// The `n` bytes at `p`, eight at a time where the machine is little-endian; with `kCommas`,
+// also their commas, for `n` <= 128.
+template <bool kCommas = true>
 inline BodyScan scan_body_by_words(const char* p, int n) {
   BodyScan s = {0, 0, 0};
   std::uint64_t words = 0;
@@ -52,7 +54,7 @@ inline BodyScan scan_body_by_words(const char* p, int n) {
       std::uint64_t word;
       std::memcpy(&word, p + i, sizeof word);
       words ^= word;
-      s.mark(comma_bits(word), i);
+      if constexpr (kCommas) s.mark(comma_bits(word), i);
     }
     if (i < n && n >= 8) {
       // The last word again, overlapping: shifted down so that only its unread bytes count.
@@ -60,14 +62,14 @@ inline BodyScan scan_body_by_words(const char* p, int n) {
       std::memcpy(&word, p + n - 8, sizeof word);
       word >>= 8 * (8 - (n - i));
       words ^= word;
-      s.mark(comma_bits(word), i);
+      if constexpr (kCommas) s.mark(comma_bits(word), i);
       i = n;
     }
   }
   unsigned bytes = 0;
   for (; i < n; ++i) {
     bytes ^= static_cast<unsigned char>(p[i]);
-    s.mark(p[i] == ',', i);
+    if constexpr (kCommas) s.mark(p[i] == ',', i);
   }
   s.crc = fold_bytes(words) ^ (bytes & 0xff);
   return s;
@@ -75,16 +77,16 @@ inline BodyScan scan_body_by_words(const char* p, int n) {
 
 #if defined(__SSE2__)
 // Sixteen bytes at a time: one compare gives the commas of all of them.
+template <bool kCommas = true>
 inline BodyScan scan_body(const char* p, int n) {
-  if (n < 16) return scan_body_by_words(p, n);
+  if (n < 16) return scan_body_by_words<kCommas>(p, n);
   // Lanes 16 to 31 set: loaded from `unread`, the last `unread` of sixteen lanes.
   alignas(16) static constexpr unsigned char kLastLanes[32] = {
-      0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-      0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+      0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+      0,    0,    0,    0,    0,    0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+      0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
   const __m128i commas = _mm_set1_epi8(',');
-  const auto load = [](const void* at) {
-    return _mm_loadu_si128(static_cast<const __m128i*>(at));
-  };
+  const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
   const auto comma_lanes = [&](__m128i v) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas)));
   };
@@ -94,21 +96,24 @@ inline BodyScan scan_body(const char* p, int n) {
   for (; i + 16 <= n; i += 16) {
     const __m128i v = load(p + i);
     sum = _mm_xor_si128(sum, v);
-    s.mark(comma_lanes(v), i);
+    if constexpr (kCommas) s.mark(comma_lanes(v), i);
   }
   if (i < n) {
     // The last sixteen bytes again, overlapping: only the lanes not yet read count.
     const int unread = n - i;
     const __m128i v = _mm_and_si128(load(p + n - 16), load(kLastLanes + unread));
     sum = _mm_xor_si128(sum, v);
-    s.mark(comma_lanes(v) >> (16 - unread), i);
+    if constexpr (kCommas) s.mark(comma_lanes(v) >> (16 - unread), i);
   }
   const __m128i halves = _mm_xor_si128(sum, _mm_unpackhi_epi64(sum, sum));
   s.crc = fold_bytes(static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves)));
   return s;
 }
 #else
-inline BodyScan scan_body(const char* p, int n) { return scan_body_by_words(p, n); }
+template <bool kCommas = true>
+inline BodyScan scan_body(const char* p, int n) {
+  return scan_body_by_words<kCommas>(p, n);
+}
 #endif
 
 }  // namespace nmea::detail

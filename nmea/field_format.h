@@ -134,13 +134,15 @@ SentenceWriter put_real_slow(SentenceWriter w, double value, int width, int prec
 
 // A comma and "%0<Width>.<Precision>f". The fast path: the value times 10^P, rounded half to
 // even, as one integer whose digits are written with the point before the last P. Exact for
-// 2^-11 <= |value| < 2^31, where the scaled mantissa fits 128 bits (64 for P <= 2) and its
-// fraction 64; for P <= 3 also below that, where the value rounds to zero.
+// 2^-11 <= |value| < 2^31: 10^P is 5^P * 2^P, so the scaled value is the mantissa times 5^P
+// (below 2^63) over a power of two; for P <= 3 also below that, where the value rounds to
+// zero.
 template <int Width, int Precision>
 inline void put_real_field(SentenceWriter& w, double value) {
   static_assert(Precision >= 1 && Precision <= 4);
   using u64 = std::uint64_t;
   constexpr u64 kScale = pow10(Precision);
+  constexpr u64 kFivePower = kScale >> Precision;
   constexpr u64 kFractionBits = (u64{1} << 52) - 1;
   constexpr int kMinBiased = 1023 - 11;
   constexpr int kEndBiased = 1023 + 31;
@@ -149,19 +151,10 @@ inline void put_real_field(SentenceWriter& w, double value) {
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
   u64 scaled = 0;
   if (biased >= kMinBiased && biased < kEndBiased) {
-    const int places = 1075 - biased;  // binary places of the fraction, 22 to 63
-    const u64 mantissa = (bits & kFractionBits) | (kFractionBits + 1);
-    u64 rest;
-    if constexpr (Precision <= 2) {
-      const u64 product = mantissa * kScale;  // below 2^60
-      scaled = product >> places;
-      rest = product & ((u64{1} << places) - 1);
-    } else {
-      __extension__ typedef unsigned __int128 u128;
-      const u128 product = static_cast<u128>(mantissa) * kScale;
-      scaled = static_cast<u64>(product >> places);
-      rest = static_cast<u64>(product) & ((u64{1} << places) - 1);
-    }
+    const int places = 1075 - biased - Precision;  // binary places left, 18 to 62
+    const u64 product = ((bits & kFractionBits) | (kFractionBits + 1)) * kFivePower;
+    scaled = product >> places;
+    const u64 rest = product & ((u64{1} << places) - 1);
     const u64 half = u64{1} << (places - 1);
     scaled += rest > half || (rest == half && (scaled & 1) != 0);
   } else if (biased >= kEndBiased || (Precision > 3 && (bits << 1) != 0)) {

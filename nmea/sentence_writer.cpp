@@ -1,3 +1,4 @@
+#include <nmea/body_scan.h>
 #include <nmea/sentence_writer.h>
 
 #include <bit>
@@ -8,34 +9,8 @@
 
 namespace nmea::detail {
 
-// XOR of the bytes, sixteen at a time in two words: the bytes of the words fold into one at
-// the end.
 unsigned checksum(const char* bytes, int length) {
-  std::uint64_t a = 0;
-  std::uint64_t b = 0;
-  int i = 0;
-  for (; i + 16 <= length; i += 16) {
-    std::uint64_t words[2];
-    std::memcpy(words, bytes + i, sizeof words);
-    a ^= words[0];
-    b ^= words[1];
-  }
-  if (i + 8 <= length) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + i, sizeof word);
-    a ^= word;
-    i += 8;
-  }
-  if (std::endian::native == std::endian::little && i < length && length >= 8) {
-    // The last word again, overlapping: shifted so that only its unread bytes count.
-    std::uint64_t word;
-    std::memcpy(&word, bytes + length - 8, sizeof word);
-    b ^= word >> (8 * (8 - (length - i)));
-    i = length;
-  }
-  unsigned tail = 0;
-  for (; i < length; ++i) tail ^= static_cast<unsigned char>(bytes[i]);
-  return fold_bytes(a ^ b) ^ (tail & 0xff);
+  return scan_body</*kCommas=*/false>(bytes, length).crc;
 }
 
 SentenceWriter put_printf(SentenceWriter w, const char* form, ...) {
@@ -70,13 +45,8 @@ int SentenceWriter::finish(char* area, int capacity) const {
   }
   static constexpr char kHex[] = "0123456789abcdef";
   const unsigned crc = checksum(area + 1, length - 1);
-  char* tail = at_;
-  tail[0] = '*';
-  tail[1] = kHex[crc >> 4];
-  tail[2] = kHex[crc & 0xf];
-  tail[3] = '\r';
-  tail[4] = '\n';
-  tail[5] = '\0';
+  const char tail[kTailAndNul] = {'*', kHex[crc >> 4], kHex[crc & 0xf], '\r', '\n', '\0'};
+  std::memcpy(at_, tail, sizeof tail);
   return length + 5;
 }
 
