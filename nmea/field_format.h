@@ -99,11 +99,14 @@ inline void put_int_fields(SentenceWriter& w, Values... values) {
   (..., put_int_field<Widths>(w, values));
 }
 
-// The number of decimal digits of `v`.
+// The number of decimal digits of `v`: a guess from its bit length (1233 / 4096 is just
+// above log10(2)), corrected by one comparison.
 inline int decimal_length32(std::uint32_t v) {
-  int n = 1;
-  for (; v >= 100; v /= 100) n += 2;
-  return n + (v >= 10);
+  static constexpr std::uint32_t kPowersOfTen[] = {
+      1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  const std::uint32_t u = v | 1;  // 0 has one digit, as 1 has
+  const int guess = ((32 - std::countl_zero(u)) * 1233) >> 12;
+  return guess + 1 - (u < kPowersOfTen[guess]);
 }
 
 // Writes the last `n` decimal digits of `v`, with leading zeros, ending just before `end`.
@@ -114,6 +117,19 @@ inline void write_digits32(char* end, std::uint32_t v, int n) {
     v /= 100;
   }
   if (n == 1) end[-1] = static_cast<char>('0' + v % 10);
+}
+
+// Writes the `n` places of `v` < 10^n, with leading zeros, from `at` on: without a loop for
+// up to five, which covers the integer parts of the values that sentences carry.
+inline void write_places(char* at, std::uint32_t v, int n) {
+  switch (n) {
+    case 1: return write_width<1>(at + 1, v);
+    case 2: return write_width<2>(at + 2, v);
+    case 3: return write_width<3>(at + 3, v);
+    case 4: return write_width<4>(at + 4, v);
+    case 5: return write_width<5>(at + 5, v);
+    default: return write_digits32(at + n, v, n);
+  }
 }
 
 // A comma and "%0<Width>.<Precision>f" of +0.0, the most common value of all: ",0.0" for
@@ -164,21 +180,12 @@ inline void put_real_field(SentenceWriter& w, double value) {
   const bool negative = (bits >> 63) != 0;
   const auto integer = static_cast<std::uint32_t>(scaled / kScale);  // at most 2^31
   constexpr int kPadded = Width - 1 - Precision;  // integer places that zero padding fills
-  const int places = std::max(integer < 10    ? 1
-                              : integer < 100 ? 2
-                                              : decimal_length32(integer),
-                              kPadded - negative);
+  const int places = std::max(decimal_length32(integer), kPadded - negative);
   char* at = w.reserve(1 + negative + places + 1 + Precision);
   if (at == nullptr) return;
   *at++ = ',';
   if (negative) *at++ = '-';
-  if (places == 1) {
-    write_width<1>(at + 1, integer);
-  } else if (places == 2 && integer < 100) {
-    write_width<2>(at + 2, integer);
-  } else {
-    write_digits32(at + places, integer, places);
-  }
+  write_places(at, integer, places);
   at[places] = '.';
   write_width<Precision>(at + places + 1 + Precision, static_cast<unsigned>(scaled % kScale));
 }

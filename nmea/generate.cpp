@@ -18,56 +18,17 @@ namespace {
 char north_or_south(double latitude) { return latitude > 0 ? 'N' : 'S'; }
 char east_or_west(double longitude) { return longitude > 0 ? 'E' : 'W'; }
 
-// One step of the driver: convert into a record on this frame, then format it.
-template <typename Record, void (*convert)(const nmea_info*, Record*),
-          int (*format)(char*, int, const Record*)>
-int write_one(char* area, int capacity, const nmea_info* info) {
-  Record record;
-  convert(info, &record);
-  return format(area, capacity, &record);
-}
-
-int write_gsv_pages(char* area, int capacity, const nmea_info* info) {
-  const int pages = nmea_gsv_npack(std::min(info->sats_in_view, NMEA_MAX_SATELLITES));
-  nmea_gpgsv record;
-  int count = 0;
-  for (int page = 0; page < pages && capacity - count > 0; ++page) {
-    nmea_info2GPGSV(info, &record, page);
-    count += nmea_gen_GPGSV(area + count, capacity - count, &record);
-  }
-  return count;
-}
-
-struct Kind {
-  int bit;
-  int (*write)(char* area, int capacity, const nmea_info* info);
-};
-
-constexpr Kind kKinds[] = {
-    {NMEA_MASK_GPGGA, write_one<nmea_gpgga, nmea_info2GPGGA, nmea_gen_GPGGA>},
-    {NMEA_MASK_GPGSA, write_one<nmea_gpgsa, nmea_info2GPGSA, nmea_gen_GPGSA>},
-    {NMEA_MASK_GPGSV, write_gsv_pages},
-    {NMEA_MASK_GPRMC, write_one<nmea_gprmc, nmea_info2GPRMC, nmea_gen_GPRMC>},
-    {NMEA_MASK_GPVTG, write_one<nmea_gpvtg, nmea_info2GPVTG, nmea_gen_GPVTG>},
-};
-
-}  // namespace
-
-int nmea_generate(char* area, int capacity, const nmea_info* info, int mask) {
-  if (area == nullptr || info == nullptr) return 0;
-  int count = 0;
-  for (const Kind& kind : kKinds) {
-    if ((mask & kind.bit) == 0) continue;
-    count += kind.write(area + count, capacity - count, info);
-    if (capacity - count <= 0) break;
-  }
-  return count;
-}
-
 // The conversions of GGA and RMC replace the time of the reset, so they reset without the
-// clock.
+// clock. Inline, like the formatters: the driver converts into a record that the compiler
+// keeps in registers, so that its constant fields are written as constants.
 
-void nmea_info2GPGGA(const nmea_info* info, nmea_gpgga* r) {
+int gsv_pages(int sat_count) {
+  // Integer ceiling: division truncates towards zero, which is the ceiling for negatives.
+  const int pages = sat_count / NMEA_SATS_PER_GSV + (sat_count % NMEA_SATS_PER_GSV > 0);
+  return pages == 0 ? 1 : pages;
+}
+
+inline void convert_gga(const nmea_info* info, nmea_gpgga* r) {
   nmea::detail::reset_GPGGA(r);
   r->utc = info->utc;
   r->latitude = std::fabs(info->latitude);
@@ -80,8 +41,8 @@ void nmea_info2GPGGA(const nmea_info* info, nmea_gpgga* r) {
   r->altitude = info->altitude;
 }
 
-void nmea_info2GPGSA(const nmea_info* info, nmea_gpgsa* r) {
-  nmea_zero_GPGSA(r);
+inline void convert_gsa(const nmea_info* info, nmea_gpgsa* r) {
+  nmea::detail::reset_GPGSA(r);
   r->fix_dimension = info->fix_dimension;
   r->pdop = info->pdop;
   r->hdop = info->hdop;
@@ -91,16 +52,10 @@ void nmea_info2GPGSA(const nmea_info* info, nmea_gpgsa* r) {
   }
 }
 
-int nmea_gsv_npack(int sat_count) {
-  // Integer ceiling: division truncates towards zero, which is the ceiling for negatives.
-  const int pages = sat_count / NMEA_SATS_PER_GSV + (sat_count % NMEA_SATS_PER_GSV > 0);
-  return pages == 0 ? 1 : pages;
-}
-
-void nmea_info2GPGSV(const nmea_info* info, nmea_gpgsv* r, int page) {
-  nmea_zero_GPGSV(r);
+inline void convert_gsv(const nmea_info* info, nmea_gpgsv* r, int page) {
+  nmea::detail::reset_GPGSV(r);
   r->sats_in_view = std::min(info->sats_in_view, NMEA_MAX_SATELLITES);
-  r->sentence_count = nmea_gsv_npack(r->sats_in_view);
+  r->sentence_count = gsv_pages(r->sats_in_view);
   r->sentence_index = page < r->sentence_count ? page : page % r->sentence_count;
   // A negative in-view count or page can point outside the twelve slots: those read as
   // the zeros of the reset.
@@ -110,7 +65,7 @@ void nmea_info2GPGSV(const nmea_info* info, nmea_gpgsv* r, int page) {
   }
 }
 
-void nmea_info2GPRMC(const nmea_info* info, nmea_gprmc* r) {
+inline void convert_rmc(const nmea_info* info, nmea_gprmc* r) {
   nmea::detail::reset_GPRMC(r);
   const bool valid = info->fix_quality > 0;
   r->utc = info->utc;
@@ -126,8 +81,8 @@ void nmea_info2GPRMC(const nmea_info* info, nmea_gprmc* r) {
   r->mode_indicator = valid ? 'A' : 'N';
 }
 
-void nmea_info2GPVTG(const nmea_info* info, nmea_gpvtg* r) {
-  nmea_zero_GPVTG(r);
+inline void convert_vtg(const nmea_info* info, nmea_gpvtg* r) {
+  nmea::detail::reset_GPVTG(r);
   r->course_true = info->course;
   r->course_magnetic = info->magnetic_variation;
   r->speed_knots = info->speed_kmh / NMEA_KMH_PER_KNOT;
@@ -138,10 +93,9 @@ void nmea_info2GPVTG(const nmea_info* info, nmea_gpvtg* r) {
 // above each. Fields that add to a record value are written from 64 bits, so that no value
 // of the record overflows (INT_MAX + 1 is written "2147483648").
 
-namespace {
-
-// ",%02d%02d%02d.%02d": in one run when all four have two digits, as they do.
-void put_time(SentenceWriter& w, const nmea_time& t) {
+// ",%02d%02d%02d.%02d": in one run when all four have two digits, as they do. Always
+// inline: a call would keep the writer and the record in memory.
+[[gnu::always_inline]] inline void put_time(SentenceWriter& w, const nmea_time& t) {
   const auto two_digits = [](int v) { return static_cast<unsigned>(v) < 100; };
   if (two_digits(t.hour) && two_digits(t.minute) && two_digits(t.second) &&
       two_digits(t.hundredths)) {
@@ -173,10 +127,8 @@ void put_tagged(SentenceWriter& w, double value, char tag) {
   put_char_field(w, tag);
 }
 
-}  // namespace
-
 // "$GPGGA,%02d%02d%02d.%02d,%07.4f,%C,%07.4f,%C,%1d,%02d,%03.1f,%03.1f,%C,%03.1f,%C,%03.1f,%04d"
-int nmea_gen_GPGGA(char* area, int capacity, const nmea_gpgga* r) {
+inline int format_gga(char* area, int capacity, const nmea_gpgga* r) {
   SentenceWriter w(area, capacity);
   w.put("$GPGGA");
   put_time(w, r->utc);
@@ -194,7 +146,7 @@ int nmea_gen_GPGGA(char* area, int capacity, const nmea_gpgga* r) {
 }
 
 // "$GPGSA,%C,%1d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%03.1f,%03.1f,%03.1f"
-int nmea_gen_GPGSA(char* area, int capacity, const nmea_gpgsa* r) {
+inline int format_gsa(char* area, int capacity, const nmea_gpgsa* r) {
   SentenceWriter w(area, capacity);
   w.put("$GPGSA");
   put_char_field(w, r->selection_mode);
@@ -209,7 +161,7 @@ int nmea_gen_GPGSA(char* area, int capacity, const nmea_gpgsa* r) {
 }
 
 // "$GPGSV,%1d,%1d,%02d" and per satellite ",%02d,%02d,%03d,%02d"
-int nmea_gen_GPGSV(char* area, int capacity, const nmea_gpgsv* r) {
+inline int format_gsv(char* area, int capacity, const nmea_gpgsv* r) {
   SentenceWriter w(area, capacity);
   w.put("$GPGSV");
   put_int_fields<1, 1, 2>(w, r->sentence_count, r->sentence_index + 1LL, r->sats_in_view);
@@ -220,7 +172,7 @@ int nmea_gen_GPGSV(char* area, int capacity, const nmea_gpgsv* r) {
 }
 
 // "$GPRMC,%02d%02d%02d.%02d,%C,%07.4f,%C,%07.4f,%C,%03.1f,%03.1f,%02d%02d%02d,%03.1f,%C,%C"
-int nmea_gen_GPRMC(char* area, int capacity, const nmea_gprmc* r) {
+inline int format_rmc(char* area, int capacity, const nmea_gprmc* r) {
   SentenceWriter w(area, capacity);
   w.put("$GPRMC");
   put_time(w, r->utc);
@@ -239,7 +191,7 @@ int nmea_gen_GPRMC(char* area, int capacity, const nmea_gprmc* r) {
 }
 
 // "$GPVTG,%.1f,%C,%.1f,%C,%.1f,%C,%.1f,%C"
-int nmea_gen_GPVTG(char* area, int capacity, const nmea_gpvtg* r) {
+inline int format_vtg(char* area, int capacity, const nmea_gpvtg* r) {
   SentenceWriter w(area, capacity);
   w.put("$GPVTG");
   put_tagged(w, r->course_true, r->course_true_tag);
@@ -247,4 +199,75 @@ int nmea_gen_GPVTG(char* area, int capacity, const nmea_gpvtg* r) {
   put_tagged(w, r->speed_knots, r->speed_knots_tag);
   put_tagged(w, r->speed_kmh, r->speed_kmh_tag);
   return w.finish(area, capacity);
+}
+
+// One step of the driver: convert into a record on this frame, then format it.
+template <typename Record, void (*convert)(const nmea_info*, Record*),
+          int (*format)(char*, int, const Record*)>
+int write_one(char* area, int capacity, const nmea_info* info) {
+  Record record;
+  convert(info, &record);
+  return format(area, capacity, &record);
+}
+
+int write_gsv_pages(char* area, int capacity, const nmea_info* info) {
+  const int pages = gsv_pages(std::min(info->sats_in_view, NMEA_MAX_SATELLITES));
+  nmea_gpgsv record;
+  int count = 0;
+  for (int page = 0; page < pages && capacity - count > 0; ++page) {
+    convert_gsv(info, &record, page);
+    count += format_gsv(area + count, capacity - count, &record);
+  }
+  return count;
+}
+
+struct Kind {
+  int bit;
+  int (*write)(char* area, int capacity, const nmea_info* info);
+};
+
+constexpr Kind kKinds[] = {
+    {NMEA_MASK_GPGGA, write_one<nmea_gpgga, convert_gga, format_gga>},
+    {NMEA_MASK_GPGSA, write_one<nmea_gpgsa, convert_gsa, format_gsa>},
+    {NMEA_MASK_GPGSV, write_gsv_pages},
+    {NMEA_MASK_GPRMC, write_one<nmea_gprmc, convert_rmc, format_rmc>},
+    {NMEA_MASK_GPVTG, write_one<nmea_gpvtg, convert_vtg, format_vtg>},
+};
+
+}  // namespace
+
+int nmea_generate(char* area, int capacity, const nmea_info* info, int mask) {
+  if (area == nullptr || info == nullptr) return 0;
+  int count = 0;
+  for (const Kind& kind : kKinds) {
+    if ((mask & kind.bit) == 0) continue;
+    count += kind.write(area + count, capacity - count, info);
+    if (capacity - count <= 0) break;
+  }
+  return count;
+}
+
+// The public conversions and formatters.
+
+void nmea_info2GPGGA(const nmea_info* info, nmea_gpgga* r) { convert_gga(info, r); }
+void nmea_info2GPGSA(const nmea_info* info, nmea_gpgsa* r) { convert_gsa(info, r); }
+void nmea_info2GPGSV(const nmea_info* info, nmea_gpgsv* r, int page) { convert_gsv(info, r, page); }
+void nmea_info2GPRMC(const nmea_info* info, nmea_gprmc* r) { convert_rmc(info, r); }
+void nmea_info2GPVTG(const nmea_info* info, nmea_gpvtg* r) { convert_vtg(info, r); }
+int nmea_gsv_npack(int sat_count) { return gsv_pages(sat_count); }
+
+int nmea_gen_GPGGA(char* area, int capacity, const nmea_gpgga* r) {
+  return format_gga(area, capacity, r);
+}
+int nmea_gen_GPGSA(char* area, int capacity, const nmea_gpgsa* r) {
+  return format_gsa(area, capacity, r);
+}
+int nmea_gen_GPGSV(char* area, int capacity, const nmea_gpgsv* r) {
+  return format_gsv(area, capacity, r);
+}
+int nmea_gen_GPRMC(char* area, int capacity, const nmea_gprmc* r) {
+  return format_rmc(area, capacity, r);
+}
+int nmea_gen_GPVTG(char* area, int capacity, const nmea_gpvtg* r) {
+  return format_vtg(area, capacity, r);
 }

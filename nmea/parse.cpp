@@ -237,7 +237,7 @@ int read_gga(const Sentence& s, nmea_gpgga* r) {
 
 // $GPGSA,A,3,05,,17,,,,,,,,,,1.9,1.1,1.5 and NMEA 4.1's system ID after the DOPs.
 int read_gsa(const Sentence& s, nmea_gpgsa* r) {
-  nmea_zero_GPGSA(r);
+  nmea::detail::reset_GPGSA(r);
   FieldReader f(s);
   f.letter(NMEA_GSA_SELECTION_MODE, &r->selection_mode, 'A', 'M');
   f.integer(NMEA_GSA_FIX_DIMENSION, &r->fix_dimension);
@@ -252,7 +252,7 @@ int read_gsa(const Sentence& s, nmea_gpgsa* r) {
 
 // $GPGSV,3,1,11, then prn,elevation,azimuth,snr up to four times, and NMEA 4.1's signal ID.
 int read_gsv(const Sentence& s, nmea_gpgsv* r) {
-  nmea_zero_GPGSV(r);
+  nmea::detail::reset_GPGSV(r);
   FieldReader f(s);
   f.integer(NMEA_GSV_SENTENCE_COUNT, &r->sentence_count);
   int index = 0;
@@ -293,7 +293,7 @@ int read_rmc(const Sentence& s, nmea_gprmc* r) {
 
 // $GPVTG,t.t,T,m.m,M,n.n,N,k.k,K and the mode of NMEA 2.3; or NMEA 2.0's $GPVTG,t.t,m.m,n.n,k.k.
 int read_vtg(const Sentence& s, nmea_gpvtg* r) {
-  nmea_zero_GPVTG(r);
+  nmea::detail::reset_GPVTG(r);
   FieldReader f(s);
   if (s.count() == 4) {
     f.real(NMEA_VTG_COURSE_TRUE, &r->course_true);

@@ -32,22 +32,19 @@ SentenceWriter put_printf(SentenceWriter w, const char* form, ...) {
   return w;
 }
 
-int SentenceWriter::finish(char* area, int capacity) const {
-  if (area == nullptr || capacity <= 0) return 0;
-  if (failed()) {
-    std::memset(area, ' ', static_cast<std::size_t>(capacity));
-    return capacity;
-  }
-  const int length = static_cast<int>(at_ - area);
-  if (length == 0) {
-    area[0] = '\0';
-    return 0;
-  }
+int put_tail(char* area, char* end) {
   static constexpr char kHex[] = "0123456789abcdef";
+  const int length = static_cast<int>(end - area);
   const unsigned crc = checksum(area + 1, length - 1);
-  const char tail[kTailAndNul] = {'*', kHex[crc >> 4], kHex[crc & 0xf], '\r', '\n', '\0'};
-  std::memcpy(at_, tail, sizeof tail);
+  const char tail[SentenceWriter::kTailAndNul] = {'*',  kHex[crc >> 4], kHex[crc & 0xf],
+                                                  '\r', '\n',           '\0'};
+  std::memcpy(end, tail, sizeof tail);
   return length + 5;
+}
+
+int blank(char* area, int capacity) {
+  std::memset(area, ' ', static_cast<std::size_t>(capacity));
+  return capacity;
 }
 
 }  // namespace nmea::detail

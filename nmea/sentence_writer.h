@@ -18,6 +18,12 @@ inline unsigned fold_bytes(std::uint64_t words) {
   return static_cast<unsigned>(words) & 0xff;
 }
 
+// "*hh" CR LF and a NUL after the body [area, end); the sentence length.
+int put_tail(char* area, char* end);
+
+// Fills the `capacity` bytes of `area` with spaces; `capacity`.
+int blank(char* area, int capacity);
+
 // Where the body of a sentence goes on in its area, and where it must end to leave room for
 // the five-byte tail ("*hh" CR LF) and a NUL. Once a field does not fit or fails, the
 // writer is failed (both pointers null): nothing more is written, and finish() blanks the
@@ -67,8 +73,16 @@ class SentenceWriter {
 
   // Appends the tail to the body written into `area` and returns the sentence length; 0 for
   // an empty body (a NUL at the start) or a capacity <= 0; `capacity` after blanking the
-  // area when the body did not fit or failed.
-  int finish(char* area, int capacity) const;
+  // area when the body did not fit or failed. Inline, so that the writer stays in registers.
+  int finish(char* area, int capacity) const {
+    if (area == nullptr || capacity <= 0) return 0;
+    if (failed()) return blank(area, capacity);
+    if (at_ == area) {
+      area[0] = '\0';
+      return 0;
+    }
+    return put_tail(area, at_);
+  }
 
  private:
   char* at_;
