@@ -70,9 +70,23 @@ constexpr unsigned long long pow10(int n) { return n == 0 ? 1 : 10 * pow10(n - 1
 // "%0<width>d" of any value, the slow path.
 SentenceWriter put_zero_padded(SentenceWriter w, long long value, int width);
 
+// A comma and "%0<width>.<precision>f" of any value, the slow path.
+SentenceWriter put_real_slow(SentenceWriter w, double value, int width, int precision);
+
+// The slow paths of the sentence fields below: the checked writer takes them, the unchecked
+// one gives the sentence up.
+inline void put_zero_padded(SentenceWriter* w, long long value, int width) {
+  *w = put_zero_padded(*w, value, width);
+}
+inline void put_zero_padded(UncheckedWriter* w, long long, int) { w->fail(); }
+inline void put_real_slow(SentenceWriter* w, double value, int width, int precision) {
+  *w = put_real_slow(*w, value, width, precision);
+}
+inline void put_real_slow(UncheckedWriter* w, double, int, int) { w->fail(); }
+
 // `Lead` (a comma, or 0 for none) and "%0<Width>d".
-template <int Width, char Lead = ','>
-inline void put_int_field(SentenceWriter& w, long long value) {
+template <int Width, char Lead = ',', typename Writer>
+inline void put_int_field(Writer& w, long long value) {
   constexpr int lead = Lead != 0;
   if (static_cast<unsigned long long>(value) < pow10(Width)) {
     if (char* at = w.reserve(lead + Width)) {
@@ -82,12 +96,12 @@ inline void put_int_field(SentenceWriter& w, long long value) {
     return;
   }
   if constexpr (lead) w.put(Lead);
-  w = put_zero_padded(w, value, Width);
+  put_zero_padded(&w, value, Width);
 }
 
 // ",%0<Width>d" for each of `values`: when all have at most `Width` digits, as one run.
-template <int... Widths, typename... Values>
-inline void put_int_fields(SentenceWriter& w, Values... values) {
+template <int... Widths, typename Writer, typename... Values>
+inline void put_int_fields(Writer& w, Values... values) {
   static_assert(sizeof...(Widths) == sizeof...(Values));
   if ((... && (static_cast<unsigned long long>(values) < pow10(Widths)))) {
     if (char* at = w.reserve((... + (Widths + 1)))) {
@@ -134,8 +148,8 @@ inline void write_places(char* at, std::uint32_t v, int n) {
 
 // A comma and "%0<Width>.<Precision>f" of +0.0, the most common value of all: ",0.0" for
 // "%03.1f", ",00.0000" for "%07.4f".
-template <int Width, int Precision>
-inline void put_zero_field(SentenceWriter& w) {
+template <int Width, int Precision, typename Writer>
+inline void put_zero_field(Writer& w) {
   constexpr int kIntegerPlaces = Width - 1 - Precision > 1 ? Width - 1 - Precision : 1;
   constexpr int kLength = 1 + kIntegerPlaces + 1 + Precision;
   if (char* at = w.reserve(kLength)) {
@@ -145,16 +159,13 @@ inline void put_zero_field(SentenceWriter& w) {
   }
 }
 
-// A comma and "%0<width>.<precision>f" of any value, the slow path.
-SentenceWriter put_real_slow(SentenceWriter w, double value, int width, int precision);
-
 // A comma and "%0<Width>.<Precision>f". The fast path: the value times 10^P, rounded half to
 // even, as one integer whose digits are written with the point before the last P. Exact for
 // 2^-11 <= |value| < 2^31: 10^P is 5^P * 2^P, so the scaled value is the mantissa times 5^P
 // (below 2^63) over a power of two; for P <= 3 also below that, where the value rounds to
 // zero.
-template <int Width, int Precision>
-inline void put_real_field(SentenceWriter& w, double value) {
+template <int Width, int Precision, typename Writer>
+inline void put_real_field(Writer& w, double value) {
   static_assert(Precision >= 1 && Precision <= 4);
   using u64 = std::uint64_t;
   constexpr u64 kScale = pow10(Precision);
@@ -174,8 +185,7 @@ inline void put_real_field(SentenceWriter& w, double value) {
     const u64 half = u64{1} << (places - 1);
     scaled += rest > half || (rest == half && (scaled & 1) != 0);
   } else if (biased >= kEndBiased || (Precision > 3 && (bits << 1) != 0)) {
-    w = put_real_slow(w, value, Width, Precision);
-    return;
+    return put_real_slow(&w, value, Width, Precision);
   }
   const bool negative = (bits >> 63) != 0;
   const auto integer = static_cast<std::uint32_t>(scaled / kScale);  // at most 2^31
@@ -191,7 +201,8 @@ inline void put_real_field(SentenceWriter& w, double value) {
 }
 
 // A comma and "%C" of a character field.
-inline void put_char_field(SentenceWriter& w, char code) {
+template <typename Writer>
+inline void put_char_field(Writer& w, char code) {
   const unsigned char c = static_cast<unsigned char>(code);
   if (c > 127) return w.fail();
   if (char* at = w.reserve(1 + (c != 0))) {

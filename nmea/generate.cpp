@@ -11,6 +11,7 @@ using nmea::detail::put_int_field;
 using nmea::detail::put_int_fields;
 using nmea::detail::put_real_field;
 using nmea::detail::SentenceWriter;
+using nmea::detail::write_sentence;
 using nmea::detail::write_width;
 
 namespace {
@@ -95,7 +96,8 @@ inline void convert_vtg(const nmea_info* info, nmea_gpvtg* r) {
 
 // ",%02d%02d%02d.%02d": in one run when all four have two digits, as they do. Always
 // inline: a call would keep the writer and the record in memory.
-[[gnu::always_inline]] inline void put_time(SentenceWriter& w, const nmea_time& t) {
+template <typename Writer>
+[[gnu::always_inline]] inline void put_time(Writer& w, const nmea_time& t) {
   const auto two_digits = [](int v) { return static_cast<unsigned>(v) < 100; };
   if (two_digits(t.hour) && two_digits(t.minute) && two_digits(t.second) &&
       two_digits(t.hundredths)) {
@@ -116,20 +118,22 @@ inline void convert_vtg(const nmea_info* info, nmea_gpvtg* r) {
 }
 
 // ",%07.4f,%C": a coordinate and its hemisphere.
-void put_coordinate(SentenceWriter& w, double value, char hemisphere) {
+template <typename Writer>
+[[gnu::always_inline]] inline void put_coordinate(Writer& w, double value, char hemisphere) {
   put_real_field<7, 4>(w, value);
   put_char_field(w, hemisphere);
 }
 
 // ",%.1f,%C": a VTG value and its tag.
-void put_tagged(SentenceWriter& w, double value, char tag) {
+template <typename Writer>
+[[gnu::always_inline]] inline void put_tagged(Writer& w, double value, char tag) {
   put_real_field<0, 1>(w, value);
   put_char_field(w, tag);
 }
 
 // "$GPGGA,%02d%02d%02d.%02d,%07.4f,%C,%07.4f,%C,%1d,%02d,%03.1f,%03.1f,%C,%03.1f,%C,%03.1f,%04d"
-inline int format_gga(char* area, int capacity, const nmea_gpgga* r) {
-  SentenceWriter w(area, capacity);
+template <typename Writer>
+void gga_fields(Writer& w, const nmea_gpgga* r) {
   w.put("$GPGGA");
   put_time(w, r->utc);
   put_coordinate(w, r->latitude, r->lat_hemisphere);
@@ -142,12 +146,11 @@ inline int format_gga(char* area, int capacity, const nmea_gpgga* r) {
   put_char_field(w, r->geoid_separation_unit);
   put_real_field<3, 1>(w, r->differential_age);
   put_int_field<4>(w, r->differential_station);
-  return w.finish(area, capacity);
 }
 
 // "$GPGSA,%C,%1d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%03.1f,%03.1f,%03.1f"
-inline int format_gsa(char* area, int capacity, const nmea_gpgsa* r) {
-  SentenceWriter w(area, capacity);
+template <typename Writer>
+void gsa_fields(Writer& w, const nmea_gpgsa* r) {
   w.put("$GPGSA");
   put_char_field(w, r->selection_mode);
   put_int_field<1>(w, r->fix_dimension);
@@ -157,23 +160,21 @@ inline int format_gsa(char* area, int capacity, const nmea_gpgsa* r) {
   put_real_field<3, 1>(w, r->pdop);
   put_real_field<3, 1>(w, r->hdop);
   put_real_field<3, 1>(w, r->vdop);
-  return w.finish(area, capacity);
 }
 
 // "$GPGSV,%1d,%1d,%02d" and per satellite ",%02d,%02d,%03d,%02d"
-inline int format_gsv(char* area, int capacity, const nmea_gpgsv* r) {
-  SentenceWriter w(area, capacity);
+template <typename Writer>
+void gsv_fields(Writer& w, const nmea_gpgsv* r) {
   w.put("$GPGSV");
   put_int_fields<1, 1, 2>(w, r->sentence_count, r->sentence_index + 1LL, r->sats_in_view);
   for (const nmea_satellite& s : r->sats) {
     put_int_fields<2, 2, 3, 2>(w, s.prn, s.elevation, s.azimuth, s.snr);
   }
-  return w.finish(area, capacity);
 }
 
 // "$GPRMC,%02d%02d%02d.%02d,%C,%07.4f,%C,%07.4f,%C,%03.1f,%03.1f,%02d%02d%02d,%03.1f,%C,%C"
-inline int format_rmc(char* area, int capacity, const nmea_gprmc* r) {
-  SentenceWriter w(area, capacity);
+template <typename Writer>
+void rmc_fields(Writer& w, const nmea_gprmc* r) {
   w.put("$GPRMC");
   put_time(w, r->utc);
   put_char_field(w, r->status);
@@ -187,18 +188,33 @@ inline int format_rmc(char* area, int capacity, const nmea_gprmc* r) {
   put_real_field<3, 1>(w, r->magnetic_variation);
   put_char_field(w, r->variation_hemisphere);
   put_char_field(w, r->mode_indicator);
-  return w.finish(area, capacity);
 }
 
 // "$GPVTG,%.1f,%C,%.1f,%C,%.1f,%C,%.1f,%C"
-inline int format_vtg(char* area, int capacity, const nmea_gpvtg* r) {
-  SentenceWriter w(area, capacity);
+template <typename Writer>
+void vtg_fields(Writer& w, const nmea_gpvtg* r) {
   w.put("$GPVTG");
   put_tagged(w, r->course_true, r->course_true_tag);
   put_tagged(w, r->course_magnetic, r->course_magnetic_tag);
   put_tagged(w, r->speed_knots, r->speed_knots_tag);
   put_tagged(w, r->speed_kmh, r->speed_kmh_tag);
-  return w.finish(area, capacity);
+}
+
+// Each layout, written unchecked where the area has room for it.
+inline int format_gga(char* area, int capacity, const nmea_gpgga* r) {
+  return write_sentence(area, capacity, [r](auto& w) { gga_fields(w, r); });
+}
+inline int format_gsa(char* area, int capacity, const nmea_gpgsa* r) {
+  return write_sentence(area, capacity, [r](auto& w) { gsa_fields(w, r); });
+}
+inline int format_gsv(char* area, int capacity, const nmea_gpgsv* r) {
+  return write_sentence(area, capacity, [r](auto& w) { gsv_fields(w, r); });
+}
+inline int format_rmc(char* area, int capacity, const nmea_gprmc* r) {
+  return write_sentence(area, capacity, [r](auto& w) { rmc_fields(w, r); });
+}
+inline int format_vtg(char* area, int capacity, const nmea_gpvtg* r) {
+  return write_sentence(area, capacity, [r](auto& w) { vtg_fields(w, r); });
 }
 
 // One step of the driver: convert into a record on this frame, then format it.

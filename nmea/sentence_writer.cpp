@@ -36,9 +36,12 @@ int put_tail(char* area, char* end) {
   static constexpr char kHex[] = "0123456789abcdef";
   const int length = static_cast<int>(end - area);
   const unsigned crc = checksum(area + 1, length - 1);
-  const char tail[SentenceWriter::kTailAndNul] = {'*',  kHex[crc >> 4], kHex[crc & 0xf],
-                                                  '\r', '\n',           '\0'};
-  std::memcpy(end, tail, sizeof tail);
+  end[0] = '*';
+  end[1] = kHex[crc >> 4];
+  end[2] = kHex[crc & 0xf];
+  end[3] = '\r';
+  end[4] = '\n';
+  end[5] = '\0';
   return length + 5;
 }
 

@@ -89,6 +89,51 @@ class SentenceWriter {
   char* end_;
 };
 
+// Every sentence kind's body is at most this long when each of its fields takes the fast
+// path of its field writer (all values in the ranges of real sentences).
+constexpr int kLongestFastBody = 128;
+
+// A writer for a sentence whose area has room for kLongestFastBody: fields reserve without
+// a check. A field that would leave its fast path gives up instead (fail()), and the
+// sentence is then written again with a SentenceWriter.
+class UncheckedWriter {
+ public:
+  explicit UncheckedWriter(char* area) : at_(area) {}
+
+  bool failed() const { return gave_up_; }
+  void fail() { gave_up_ = true; }
+  char* end() const { return at_; }
+
+  char* reserve(int n) {
+    char* at = at_;
+    at_ += n;
+    return at;
+  }
+  void put(char c) { *at_++ = c; }
+  template <int N>
+  void put(const char (&text)[N]) {
+    std::memcpy(reserve(N - 1), text, N - 1);
+  }
+
+ private:
+  char* at_;
+  bool gave_up_ = false;
+};
+
+// Writes one sentence by `layout`, a callable that takes either writer: unchecked when the
+// area has room for the longest fast body, else (or when that gave up) checked.
+template <typename Layout>
+int write_sentence(char* area, int capacity, Layout layout) {
+  SentenceWriter checked(area, capacity);
+  if (checked.room() >= kLongestFastBody) {
+    UncheckedWriter w(area);
+    layout(w);
+    if (!w.failed()) return put_tail(area, w.end());
+  }
+  layout(checked);
+  return checked.finish(area, capacity);
+}
+
 // One conversion of the C library's printf, e.g. put_printf(w, "%-8.3e", x), bounded by the
 // room left.
 SentenceWriter put_printf(SentenceWriter w, const char* form, ...);
