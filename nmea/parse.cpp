@@ -23,13 +23,13 @@ struct Field {
 struct Sentence {
   const char* body;
   int length;                 // of the body
-  int fields;                 // offset of the first field after the address
+  int fields;                 // offset of the first field after the address; past the end if none
   std::uint64_t low_commas;   // bit i: body[i] is a comma (the address's own not included)
   std::uint64_t high_commas;  // bit i: body[64 + i] is a comma
+
   const char* kind() const { return body + 2; }  // the three letters after the talker
-  bool has_fields;                               // a comma after the address
   int count() const {                            // fields after the address
-    return has_fields ? 1 + std::popcount(low_commas) + std::popcount(high_commas) : 0;
+    return fields <= length ? 1 + std::popcount(low_commas) + std::popcount(high_commas) : 0;
   }
 };
 
@@ -79,11 +79,7 @@ int frame(const char* text, int length, int options, Sentence* s) {
     if (!is_upper_or_digit(body[i])) return NMEA_READ_MALFORMED;
   }
   if (address_length != 5 || body[0] == 'P') return NMEA_READ_UNKNOWN_KIND;  // "P": proprietary
-  if (first_comma < 0) {
-    *s = {body, n, n, 0, 0, false};
-    return NMEA_READ_OK;
-  }
-  *s = {body, n, first_comma + 1, scan.low_commas, scan.high_commas, true};
+  *s = {body, n, address_length + 1, scan.low_commas, scan.high_commas};
   return NMEA_READ_OK;
 }
 
@@ -132,6 +128,8 @@ class FieldReader {
     at_ = stop + 1;
     return f;
   }
+  // Whether a field follows those read, if only an empty one.
+  bool more() const { return at_ <= end_; }
   void skip(int fields) {
     for (int i = 0; i < fields; ++i) next();
   }
@@ -241,8 +239,8 @@ int read_gsa(const Sentence& s, nmea_gpgsa* r) {
   FieldReader f(s);
   f.letter(NMEA_GSA_SELECTION_MODE, &r->selection_mode, 'A', 'M');
   f.integer(NMEA_GSA_FIX_DIMENSION, &r->fix_dimension);
+  if (f.more()) f.mark(NMEA_GSA_PRN);
   for (int i = 0; i < NMEA_MAX_SATELLITES; ++i) f.integer(0, &r->prn[i]);
-  if (s.count() > 2) f.mark(NMEA_GSA_PRN);
   f.real(NMEA_GSA_PDOP, &r->pdop);
   f.real(NMEA_GSA_HDOP, &r->hdop);
   f.real(NMEA_GSA_VDOP, &r->vdop);
@@ -259,7 +257,8 @@ int read_gsv(const Sentence& s, nmea_gpgsv* r) {
   f.integer(NMEA_GSV_SENTENCE_INDEX, &index);
   r->sentence_index = index - 1;
   f.integer(NMEA_GSV_SATS_IN_VIEW, &r->sats_in_view);
-  const int satellite_fields = s.count() - 3 - ((s.count() - 3) % 4 == 1);  // less a signal ID
+  const int after_header = s.count() - 3;
+  const int satellite_fields = after_header - (after_header % 4 == 1);  // less a signal ID
   for (int j = 0; j < NMEA_SATS_PER_GSV && 4 * j < satellite_fields; ++j) {
     nmea_satellite& sat = r->sats[j];
     f.integer(NMEA_GSV_SATELLITE(j), &sat.prn);

@@ -132,14 +132,14 @@ TEST(Differential, HardRealsInEverySentenceField) {
 TEST(Differential, LongestFastFieldsAtEveryCapacity) {
   const double longest = -2147483647.9;  // ten integer digits and a sign
   const nmea_time time = {199, 11, 31, 23, 59, 59, 99};
-  const nmea_gpgga gga = {time,    longest, 'S', longest, 'W',     9,    99,
-                          longest, longest, 'M', longest, 'M', longest, 9999, 0};
+  const nmea_gpgga gga = {time,    longest, 'S',     longest, 'W',     9,    99, longest,
+                          longest, 'M',     longest, 'M',     longest, 9999, 0};
   nmea_gpgsa gsa = {'M', 9, {}, longest, longest, longest, 0, 0};
   for (int& prn : gsa.prn) prn = 99;
   nmea_gpgsv gsv = {9, 8, 99, {}, 0};
   for (nmea_satellite& s : gsv.sats) s = {99, 1, 99, 999, 99};
-  const nmea_gprmc rmc = {time,    'A',     longest, 'S',     longest, 'W',
-                          longest, longest, longest, 'W',     'A',     0};
+  const nmea_gprmc rmc = {time,    'A',     longest, 'S', longest, 'W',
+                          longest, longest, longest, 'W', 'A',     0};
   const nmea_gpvtg vtg = {longest, 'T', longest, 'M', longest, 'N', longest, 'K', 0, 0};
   const Comparison kinds[] = {
       {[&](char* a, int n) { return nmea_gen_GPGGA(a, n, &gga); },

@@ -130,6 +130,12 @@ TEST(Parse, GsaGsvRmcVtgRecords) {
   const std::string gsa_text = "$GNGSA,A,3,21,30,46,13,17,51,14,44,15,19,07,01,0.98,0.49,0.84,1*0C";
   ASSERT_EQ(nmea_parse_GPGSA(gsa_text.data(), static_cast<int>(gsa_text.size()), &gsa, 0), 0);
   EXPECT_TRUE(same_record(gsa, want_gsa));
+  // The slots count as given from the first field after the mode on, even an empty one.
+  for (const auto& [body, listed] : {std::pair{"$GPGSA,A,3", false}, {"$GPGSA,A,3,", true}}) {
+    const std::string text = sentence(body);
+    ASSERT_EQ(nmea_parse_GPGSA(text.data(), static_cast<int>(text.size()), &gsa, 0), 0);
+    EXPECT_EQ((gsa.present & NMEA_GSA_PRN) != 0, listed) << body;
+  }
 
   // A short last page, empty SNRs, and a short page with the signal ID of NMEA 4.1.
   const struct {
