@@ -1,5 +1,5 @@
-// One pass over a sentence body: its checksum and where its commas are, for the reader; the
-// checksum alone, for the writer. Internal to the library: not installed.
+// One pass over a sentence body: its checksum, where its commas are and whether a "$" is in
+// it, for the reader; the checksum alone, for the writer. Internal to the library: not installed.
 #ifndef NMEA_BODY_SCAN_H
 #define NMEA_BODY_SCAN_H
 
@@ -15,11 +15,23 @@
 
 namespace nmea::detail {
 
-// The XOR of the bytes of a body of at most 128 bytes, and a bit for each of its commas.
+// Bit k set where byte k of `word` (in memory order, little-endian) is `c`.
+inline unsigned bits_of(std::uint64_t word, unsigned char c) {
+  constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7f;
+  const std::uint64_t x = word ^ (0x0101010101010101 * c);  // bytes `c` become zero bytes
+  // The top bit of each zero byte and of no other (no carries across bytes); the
+  // multiplication gathers the eight of them into the top byte.
+  const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
+  return static_cast<unsigned>(((zeros >> 7) * 0x0102040810204080) >> 56);
+}
+
+// The XOR of the bytes of a body of at most 128 bytes, a bit for each of its commas, and
+// whether one of its bytes is a "$" (which starts a sentence, so none can hold it).
 struct BodyScan {
   unsigned crc;
   std::uint64_t low_commas;   // bit i: byte i is a comma
   std::uint64_t high_commas;  // bit i: byte 64 + i is a comma
+  bool dollar;
 
   // Records the commas of the `bits` bytes from byte `at` on (bit k for byte at + k); `at`
   // is a multiple of the run length, so that a run never straddles the two words.
@@ -30,23 +42,18 @@ struct BodyScan {
       high_commas |= bits << (at - 64);
     }
   }
+  // The commas and any "$" among the bytes of `word`, from byte `at` on.
+  void mark_word(std::uint64_t word, int at) {
+    mark(bits_of(word, ','), at);
+    dollar = dollar || bits_of(word, '$') != 0;
+  }
 };
 
-// Bit k set where byte k of `word` (in memory order, little-endian) is a comma.
-inline unsigned comma_bits(std::uint64_t word) {
-  constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7f;
-  const std::uint64_t x = word ^ 0x2c2c2c2c2c2c2c2c;  // commas become zero bytes
-  // The top bit of each zero byte and of no other (no carries across bytes); the
-  // multiplication gathers the eight of them into the top byte.
-  const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
-  return static_cast<unsigned>(((zeros >> 7) * 0x0102040810204080) >> 56);
-}
-
 // The `n` bytes at `p`, eight at a time where the machine is little-endian; with `kCommas`,
-// also their commas, for `n` <= 128.
+// also their commas and "$", for `n` <= 128.
 template <bool kCommas = true>
 inline BodyScan scan_body_by_words(const char* p, int n) {
-  BodyScan s = {0, 0, 0};
+  BodyScan s = {0, 0, 0, false};
   std::uint64_t words = 0;
   int i = 0;
   if constexpr (std::endian::native == std::endian::little) {
@@ -54,7 +61,7 @@ inline BodyScan scan_body_by_words(const char* p, int n) {
       std::uint64_t word;
       std::memcpy(&word, p + i, sizeof word);
       words ^= word;
-      if constexpr (kCommas) s.mark(comma_bits(word), i);
+      if constexpr (kCommas) s.mark_word(word, i);
     }
     if (i < n && n >= 8) {
       // The last word again, overlapping: shifted down so that only its unread bytes count.
@@ -62,14 +69,14 @@ inline BodyScan scan_body_by_words(const char* p, int n) {
       std::memcpy(&word, p + n - 8, sizeof word);
       word >>= 8 * (8 - (n - i));
       words ^= word;
-      if constexpr (kCommas) s.mark(comma_bits(word), i);
+      if constexpr (kCommas) s.mark_word(word, i);
       i = n;
     }
   }
   unsigned bytes = 0;
   for (; i < n; ++i) {
     bytes ^= static_cast<unsigned char>(p[i]);
-    if constexpr (kCommas) s.mark(p[i] == ',', i);
+    if constexpr (kCommas) s.mark_word(static_cast<unsigned char>(p[i]), i);
   }
   s.crc = fold_bytes(words) ^ (bytes & 0xff);
   return s;
@@ -86,27 +93,33 @@ inline BodyScan scan_body(const char* p, int n) {
       0,    0,    0,    0,    0,    0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
       0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
   const __m128i commas = _mm_set1_epi8(',');
+  const __m128i dollars = _mm_set1_epi8('$');
   const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
   const auto comma_lanes = [&](__m128i v) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas)));
   };
-  BodyScan s = {0, 0, 0};
+  BodyScan s = {0, 0, 0, false};
   __m128i sum = _mm_setzero_si128();
+  __m128i dollar_lanes = _mm_setzero_si128();
+  const auto add = [&](__m128i v, int at, int shift) {
+    sum = _mm_xor_si128(sum, v);
+    if constexpr (kCommas) {
+      s.mark(comma_lanes(v) >> shift, at);
+      dollar_lanes = _mm_or_si128(dollar_lanes, _mm_cmpeq_epi8(v, dollars));
+    }
+  };
   int i = 0;
   for (; i + 16 <= n; i += 16) {
-    const __m128i v = load(p + i);
-    sum = _mm_xor_si128(sum, v);
-    if constexpr (kCommas) s.mark(comma_lanes(v), i);
+    add(load(p + i), i, 0);
   }
   if (i < n) {
     // The last sixteen bytes again, overlapping: only the lanes not yet read count.
     const int unread = n - i;
-    const __m128i v = _mm_and_si128(load(p + n - 16), load(kLastLanes + unread));
-    sum = _mm_xor_si128(sum, v);
-    if constexpr (kCommas) s.mark(comma_lanes(v) >> (16 - unread), i);
+    add(_mm_and_si128(load(p + n - 16), load(kLastLanes + unread)), i, 16 - unread);
   }
   const __m128i halves = _mm_xor_si128(sum, _mm_unpackhi_epi64(sum, sum));
   s.crc = fold_bytes(static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves)));
+  s.dollar = _mm_movemask_epi8(dollar_lanes) != 0;
   return s;
 }
 #else

@@ -6,6 +6,7 @@
 #include <nmea/sentence_writer.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -39,7 +40,15 @@ int hex_value(char c) {
   return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
-bool is_upper_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+// The bytes of an address: upper-case letters and digits.
+constexpr auto kAddressBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (char c = 'A'; c <= 'Z'; ++c) bytes[static_cast<unsigned char>(c)] = true;
+  for (char c = '0'; c <= '9'; ++c) bytes[static_cast<unsigned char>(c)] = true;
+  return bytes;
+}();
+
+bool is_upper_or_digit(char c) { return kAddressBytes[static_cast<unsigned char>(c)]; }
 
 // Where the next comma is, clearing it from the masks; -1 when there is none.
 int take_comma(std::uint64_t& low, std::uint64_t& high) {
@@ -73,6 +82,7 @@ int frame(const char* text, int length, int options, Sentence* s) {
       return NMEA_READ_BAD_CHECKSUM;
     }
   }
+  if (scan.dollar) return NMEA_READ_MALFORMED;  // cut short by the next sentence
   const int first_comma = take_comma(scan.low_commas, scan.high_commas);
   const int address_length = first_comma >= 0 ? first_comma : n;
   for (int i = 0; i < address_length; ++i) {
@@ -565,11 +575,17 @@ int nmea_parse_text(const char* text, int length, nmea_info* info, int options) 
     return at != nullptr ? static_cast<const char*>(at) : end;
   };
   for (const char* p = find(text, '$'); p < end;) {
-    // A sentence runs to its line's end, or to a "$" that cuts it short.
-    const char* line_end = find(p + 1, '\n');
-    const void* next = std::memchr(p + 1, '$', static_cast<std::size_t>(line_end - p - 1));
-    const char* stop = next != nullptr ? static_cast<const char*>(next) : line_end;
-    merged += nmea_parse(p, static_cast<int>(stop - p), info, options) == NMEA_READ_OK;
+    // A sentence runs to its line's end, or to a "$" that cuts it short; the frame refuses
+    // a "$" inside, so the search for one waits for a line that fails.
+    const char* stop = find(p + 1, '\n');
+    int result = nmea_parse(p, static_cast<int>(stop - p), info, options);
+    if (result != NMEA_READ_OK) {
+      if (const void* next = std::memchr(p + 1, '$', static_cast<std::size_t>(stop - p - 1))) {
+        stop = static_cast<const char*>(next);
+        result = nmea_parse(p, static_cast<int>(stop - p), info, options);
+      }
+    }
+    merged += result == NMEA_READ_OK;
     if (stop == end) break;
     // The next line usually starts with its "$": no search for it.
     const char* after = *stop == '$' ? stop : stop + 1;

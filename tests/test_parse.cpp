@@ -60,6 +60,7 @@ TEST(Parse, FramingAndRejections) {
       {sentence("$PSTI,030,182139.000,A"), 0, NMEA_READ_UNKNOWN_KIND},
       {sentence("$PGGAX,1"), 0, NMEA_READ_UNKNOWN_KIND},
       {sentence("$gpgga,123519"), 0, NMEA_READ_MALFORMED},
+      {sentence("$GPVTG,0.0,T,0.0,M,4.2,N,7.7,K,A,$"), 0, NMEA_READ_MALFORMED},  // "$" starts one
       {"GPGGA,123519*47", 0, NMEA_READ_MALFORMED},
       {"", 0, NMEA_READ_MALFORMED},
       {sentence("$GPGGA,123519,48O7.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED},
