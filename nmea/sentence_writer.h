@@ -104,8 +104,10 @@ class UncheckedWriter {
   void fail() { gave_up_ = true; }
   char* end() const { return at_; }
 
+  // Never null (the fields' checks for a failed reservation then compile to nothing).
   char* reserve(int n) {
     char* at = at_;
+    if (at == nullptr) __builtin_unreachable();
     at_ += n;
     return at;
   }
