@@ -99,20 +99,21 @@ inline bool exact_value(const PlainDecimal& d, double* value) {
 inline bool parse_decimal_field(const char* first, const char* last, double* value) {
   if (last - first <= 16) {  // the usual field: no sign, at most 15 digits, an exact quotient
     unsigned long long mantissa = 0;
-    const char* point = nullptr;
-    const char* q = first;
-    for (; q < last; ++q) {
-      const unsigned digit = static_cast<unsigned>(*q - '0');
-      if (digit <= 9) {
-        mantissa = mantissa * 10 + digit;
-      } else if (*q == '.' && point == nullptr) {
-        point = q;
-      } else {
-        break;
+    const auto digits = [&mantissa, last](const char* q) {
+      for (; q < last && static_cast<unsigned>(*q - '0') <= 9; ++q) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
       }
+      return q;
+    };
+    const char* q = digits(first);
+    const bool point = q < last && *q == '.';
+    long decimals = 0;
+    if (point) {
+      const char* fraction = q + 1;
+      q = digits(fraction);
+      decimals = q - fraction;
     }
-    if (q == last && last - first > (point != nullptr)) {
-      const auto decimals = point != nullptr ? last - point - 1 : 0;
+    if (q == last && last - first > point) {  // a digit at least
       *value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
       return true;
     }

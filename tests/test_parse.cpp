@@ -209,6 +209,30 @@ TEST(Parse, GsaGsvRmcVtgRecords) {
   }
 }
 
+// The forms a decimal field may take, read through the true course of a VTG.
+TEST(Parse, DecimalFieldForms) {
+  const struct {
+    const char* field;
+    int result;
+    double value;
+  } cases[] = {
+      {"054.70", NMEA_READ_OK, 54.7},  {"5.", NMEA_READ_OK, 5},
+      {".5", NMEA_READ_OK, 0.5},       {"-1.25", NMEA_READ_OK, -1.25},
+      {"+2", NMEA_READ_OK, 2},         {"12345678901234567.5", NMEA_READ_OK, 12345678901234567.5},
+      {".", NMEA_READ_MALFORMED, 0},   {"1.2.3", NMEA_READ_MALFORMED, 0},
+      {"1e3", NMEA_READ_MALFORMED, 0}, {"-", NMEA_READ_MALFORMED, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string text = sentence(std::string("$GPVTG,") + c.field + ",T,,M,,N,,K");
+    nmea_gpvtg vtg;
+    ASSERT_EQ(nmea_parse_GPVTG(text.data(), static_cast<int>(text.size()), &vtg, 0), c.result)
+        << c.field;
+    if (c.result == NMEA_READ_OK) {
+      EXPECT_EQ(vtg.course_true, c.value) << c.field;
+    }
+  }
+}
+
 // A state with values everywhere, to see which ones a merge leaves alone.
 nmea_info busy_state() {
   nmea_info info = empty_state();
