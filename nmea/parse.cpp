@@ -458,17 +458,19 @@ void nmea_GPGSA2info(const nmea_gpgsa* r, nmea_info* info) {
       return;
     }
     const bool no_fix = (p & NMEA_GSA_FIX_DIMENSION) && r->fix_dimension <= 1;
-    for (nmea_satellite& s : info->sats) {
-      if (s.prn != 0 && (no_fix || (families & (1u << prn_family(s.prn))) != 0)) {
-        s.used_in_fix = lists(r, s.prn);
+    if (listed > 0 || no_fix) {  // else it speaks for no constellation
+      for (nmea_satellite& s : info->sats) {
+        if (s.prn != 0 && (no_fix || (families & (1u << prn_family(s.prn))) != 0)) {
+          s.used_in_fix = lists(r, s.prn);
+        }
       }
-    }
-    // Used satellites not yet in view wait past the satellites in view for the GSV that
-    // lists them.
-    for (const int prn : r->prn) {
-      if (prn == 0 || slot_of(info, prn, 0, NMEA_MAX_SATELLITES) >= 0) continue;
-      const int slot = waiting_slot(info, r);
-      if (slot >= 0) info->sats[slot] = {prn, 1, 0, 0, 0};
+      // Used satellites not yet in view wait past the satellites in view for the GSV that
+      // lists them.
+      for (const int prn : r->prn) {
+        if (prn == 0 || slot_of(info, prn, 0, NMEA_MAX_SATELLITES) >= 0) continue;
+        const int slot = waiting_slot(info, r);
+        if (slot >= 0) info->sats[slot] = {prn, 1, 0, 0, 0};
+      }
     }
     if ((info->mask & NMEA_MASK_GPGGA) == 0) info->sats_in_use = listed;
   }
