@@ -67,6 +67,7 @@ extern "C" {
 
 /* Reading one sentence of a kind from the `length` bytes at `text`: "$", any talker, the
    kind, the fields, "*" and two hex digits of either case; CR and LF after it are allowed.
+   A second "$" inside makes it malformed (it starts another sentence).
    The record is reset (without the clock), then every non-empty field is stored and its
    bit set in `present`; extra trailing fields of newer protocol versions are skipped.
    Returns NMEA_READ_OK, or why the sentence was rejected (the record is then undefined). */
