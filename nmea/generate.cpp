@@ -19,15 +19,15 @@ namespace {
 char north_or_south(double latitude) { return latitude > 0 ? 'N' : 'S'; }
 char east_or_west(double longitude) { return longitude > 0 ? 'E' : 'W'; }
 
-// The conversions of GGA and RMC replace the time of the reset, so they reset without the
-// clock. Inline, like the formatters: the driver converts into a record that the compiler
-// keeps in registers, so that its constant fields are written as constants.
-
 int gsv_pages(int sat_count) {
   // Integer ceiling: division truncates towards zero, which is the ceiling for negatives.
   const int pages = sat_count / NMEA_SATS_PER_GSV + (sat_count % NMEA_SATS_PER_GSV > 0);
   return pages == 0 ? 1 : pages;
 }
+
+// The conversions, inline so that the driver converts and formats each kind in one
+// function. Those of GGA and RMC replace the time of the reset, so they reset without the
+// clock.
 
 inline void convert_gga(const nmea_info* info, nmea_gpgga* r) {
   nmea::detail::reset_GPGGA(r);
@@ -200,7 +200,7 @@ void vtg_fields(Writer& w, const nmea_gpvtg* r) {
   put_tagged(w, r->speed_kmh, r->speed_kmh_tag);
 }
 
-// Each layout, written unchecked where the area has room for it.
+// Each layout, written without checks where the area has room for its longest fast body.
 inline int format_gga(char* area, int capacity, const nmea_gpgga* r) {
   return write_sentence(area, capacity, [r](auto& w) { gga_fields(w, r); });
 }
