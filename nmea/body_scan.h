@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+// SSE2 on x86-64 (64-bit lane moves); the word-at-a-time path elsewhere.
+#if defined(__SSE2__) && defined(__x86_64__)
+#define NMEA_BODY_SCAN_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -82,7 +84,7 @@ inline BodyScan scan_body_by_words(const char* p, int n) {
   return s;
 }
 
-#if defined(__SSE2__)
+#if defined(NMEA_BODY_SCAN_SSE2)
 // Sixteen bytes at a time: one compare gives the commas of all of them.
 template <bool kCommas = true>
 inline BodyScan scan_body(const char* p, int n) {
@@ -95,16 +97,14 @@ inline BodyScan scan_body(const char* p, int n) {
   const __m128i commas = _mm_set1_epi8(',');
   const __m128i dollars = _mm_set1_epi8('$');
   const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
-  const auto comma_lanes = [&](__m128i v) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas)));
-  };
   BodyScan s = {0, 0, 0, false};
   __m128i sum = _mm_setzero_si128();
   __m128i dollar_lanes = _mm_setzero_si128();
   const auto add = [&](__m128i v, int at, int shift) {
     sum = _mm_xor_si128(sum, v);
     if constexpr (kCommas) {
-      s.mark(comma_lanes(v) >> shift, at);
+      const auto comma_lanes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, commas)));
+      s.mark(comma_lanes >> shift, at);
       dollar_lanes = _mm_or_si128(dollar_lanes, _mm_cmpeq_epi8(v, dollars));
     }
   };

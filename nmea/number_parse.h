@@ -97,24 +97,12 @@ inline bool exact_value(const PlainDecimal& d, double* value) {
 }
 
 inline bool parse_decimal_field(const char* first, const char* last, double* value) {
-  if (last - first <= 16) {  // the usual field: no sign, at most 15 digits, an exact quotient
-    unsigned long long mantissa = 0;
-    const auto digits = [&mantissa, last](const char* q) {
-      for (; q < last && static_cast<unsigned>(*q - '0') <= 9; ++q) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
-      }
-      return q;
-    };
-    const char* q = digits(first);
-    const bool point = q < last && *q == '.';
-    long decimals = 0;
-    if (point) {
-      const char* fraction = q + 1;
-      q = digits(fraction);
-      decimals = q - fraction;
-    }
-    if (q == last && last - first > point) {  // a digit at least
-      *value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  // The usual field, unsigned and at most 16 bytes long: up to 15 digits with a point make an
+  // exact quotient, and without a point the integer's conversion is the only rounding.
+  if (last - first <= 16) {
+    const PlainDecimal d = read_plain_decimal(first, last);
+    if (d.end == last && d.digits > 0) {
+      *value = static_cast<double>(d.mantissa) / kPowersOfTen[d.decimals];
       return true;
     }
   }

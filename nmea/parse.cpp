@@ -3,10 +3,8 @@
 #include <nmea/number_parse.h>
 #include <nmea/parse.h>
 #include <nmea/sentence_reset.h>
-#include <nmea/sentence_writer.h>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -40,15 +38,7 @@ int hex_value(char c) {
   return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
-// The bytes of an address: upper-case letters and digits.
-constexpr auto kAddressBytes = [] {
-  std::array<bool, 256> bytes{};
-  for (char c = 'A'; c <= 'Z'; ++c) bytes[static_cast<unsigned char>(c)] = true;
-  for (char c = '0'; c <= '9'; ++c) bytes[static_cast<unsigned char>(c)] = true;
-  return bytes;
-}();
-
-bool is_upper_or_digit(char c) { return kAddressBytes[static_cast<unsigned char>(c)]; }
+bool is_upper_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // Where the next comma is, clearing it from the masks; -1 when there is none.
 int take_comma(std::uint64_t& low, std::uint64_t& high) {

@@ -1,9 +1,7 @@
 #include <nmea/body_scan.h>
 #include <nmea/sentence_writer.h>
 
-#include <bit>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 

@@ -44,6 +44,24 @@ struct Comparison {
          << std::string(b.data() + kGuard, shown) << '"';
 }
 
+// Each kind's formatter and its vsnprintf counterpart, on the records given.
+std::vector<Comparison> each_kind(const nmea_gpgga& gga, const nmea_gpgsa& gsa,
+                                  const nmea_gpgsv& gsv, const nmea_gprmc& rmc,
+                                  const nmea_gpvtg& vtg) {
+  return {
+      {[&](char* a, int n) { return nmea_gen_GPGGA(a, n, &gga); },
+       [&](char* a, int n) { return nmea_reference::reference_gen_GPGGA(a, n, &gga); }},
+      {[&](char* a, int n) { return nmea_gen_GPGSA(a, n, &gsa); },
+       [&](char* a, int n) { return nmea_reference::reference_gen_GPGSA(a, n, &gsa); }},
+      {[&](char* a, int n) { return nmea_gen_GPGSV(a, n, &gsv); },
+       [&](char* a, int n) { return nmea_reference::reference_gen_GPGSV(a, n, &gsv); }},
+      {[&](char* a, int n) { return nmea_gen_GPRMC(a, n, &rmc); },
+       [&](char* a, int n) { return nmea_reference::reference_gen_GPRMC(a, n, &rmc); }},
+      {[&](char* a, int n) { return nmea_gen_GPVTG(a, n, &vtg); },
+       [&](char* a, int n) { return nmea_reference::reference_gen_GPVTG(a, n, &vtg); }},
+  };
+}
+
 std::vector<double> hard_values() {
   std::vector<double> v = {0.0,
                            0.25,
@@ -141,19 +159,7 @@ TEST(Differential, LongestFastFieldsAtEveryCapacity) {
   const nmea_gprmc rmc = {time,    'A',     longest, 'S', longest, 'W',
                           longest, longest, longest, 'W', 'A',     0};
   const nmea_gpvtg vtg = {longest, 'T', longest, 'M', longest, 'N', longest, 'K', 0, 0};
-  const Comparison kinds[] = {
-      {[&](char* a, int n) { return nmea_gen_GPGGA(a, n, &gga); },
-       [&](char* a, int n) { return nmea_reference::reference_gen_GPGGA(a, n, &gga); }},
-      {[&](char* a, int n) { return nmea_gen_GPGSA(a, n, &gsa); },
-       [&](char* a, int n) { return nmea_reference::reference_gen_GPGSA(a, n, &gsa); }},
-      {[&](char* a, int n) { return nmea_gen_GPGSV(a, n, &gsv); },
-       [&](char* a, int n) { return nmea_reference::reference_gen_GPGSV(a, n, &gsv); }},
-      {[&](char* a, int n) { return nmea_gen_GPRMC(a, n, &rmc); },
-       [&](char* a, int n) { return nmea_reference::reference_gen_GPRMC(a, n, &rmc); }},
-      {[&](char* a, int n) { return nmea_gen_GPVTG(a, n, &vtg); },
-       [&](char* a, int n) { return nmea_reference::reference_gen_GPVTG(a, n, &vtg); }},
-  };
-  for (const Comparison& kind : kinds) {
+  for (const Comparison& kind : each_kind(gga, gsa, gsv, rmc, vtg)) {
     for (int capacity = 0; capacity <= 160; ++capacity) ASSERT_TRUE(same_output(kind, capacity));
   }
 }
@@ -286,19 +292,7 @@ TEST(Differential, RandomStatesAndRecordsInEveryKind) {
       nmea_gpvtg vtg;
       nmea_info2GPVTG(&info, &vtg);
       vtg.speed_kmh_tag = r.character();
-      const Comparison kinds[] = {
-          {[&](char* a, int n) { return nmea_gen_GPGGA(a, n, &gga); },
-           [&](char* a, int n) { return nmea_reference::reference_gen_GPGGA(a, n, &gga); }},
-          {[&](char* a, int n) { return nmea_gen_GPGSA(a, n, &gsa); },
-           [&](char* a, int n) { return nmea_reference::reference_gen_GPGSA(a, n, &gsa); }},
-          {[&](char* a, int n) { return nmea_gen_GPGSV(a, n, &gsv); },
-           [&](char* a, int n) { return nmea_reference::reference_gen_GPGSV(a, n, &gsv); }},
-          {[&](char* a, int n) { return nmea_gen_GPRMC(a, n, &rmc); },
-           [&](char* a, int n) { return nmea_reference::reference_gen_GPRMC(a, n, &rmc); }},
-          {[&](char* a, int n) { return nmea_gen_GPVTG(a, n, &vtg); },
-           [&](char* a, int n) { return nmea_reference::reference_gen_GPVTG(a, n, &vtg); }},
-      };
-      for (const Comparison& kind : kinds) {
+      for (const Comparison& kind : each_kind(gga, gsa, gsv, rmc, vtg)) {
         ASSERT_TRUE(same_output(kind, random_capacity(r))) << "state " << states;
       }
     }

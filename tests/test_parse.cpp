@@ -216,11 +216,17 @@ TEST(Parse, DecimalFieldForms) {
     int result;
     double value;
   } cases[] = {
-      {"054.70", NMEA_READ_OK, 54.7},  {"5.", NMEA_READ_OK, 5},
-      {".5", NMEA_READ_OK, 0.5},       {"-1.25", NMEA_READ_OK, -1.25},
-      {"+2", NMEA_READ_OK, 2},         {"12345678901234567.5", NMEA_READ_OK, 12345678901234567.5},
-      {".", NMEA_READ_MALFORMED, 0},   {"1.2.3", NMEA_READ_MALFORMED, 0},
-      {"1e3", NMEA_READ_MALFORMED, 0}, {"-", NMEA_READ_MALFORMED, 0},
+      {"054.70", NMEA_READ_OK, 54.7},
+      {"5.", NMEA_READ_OK, 5},
+      {".5", NMEA_READ_OK, 0.5},
+      {"-1.25", NMEA_READ_OK, -1.25},
+      {"+2", NMEA_READ_OK, 2},
+      {"12345678901234567.5", NMEA_READ_OK, 12345678901234567.5},
+      {"9007199254740993", NMEA_READ_OK, 9007199254740992.0},  // 2^53 + 1: rounded once, to even
+      {".", NMEA_READ_MALFORMED, 0},
+      {"1.2.3", NMEA_READ_MALFORMED, 0},
+      {"1e3", NMEA_READ_MALFORMED, 0},
+      {"-", NMEA_READ_MALFORMED, 0},
   };
   for (const auto& c : cases) {
     const std::string text = sentence(std::string("$GPVTG,") + c.field + ",T,,M,,N,,K");
