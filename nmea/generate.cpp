@@ -90,6 +90,35 @@ inline void convert_vtg(const nmea_info* info, nmea_gpvtg* r) {
   r->speed_kmh = info->speed_kmh;
 }
 
+// Text that one sentence of an nmea_generate call writes and a later one repeats: the same
+// value of the state in the same format (",%03.1f" and ",%.1f" write the same text, as no
+// value has fewer than three characters). The later sentence copies it; an empty span is
+// written as usual. The public formatters share nothing.
+struct SharedText {
+  nmea::detail::Span time, position;            // GGA's, for RMC
+  nmea::detail::Span hdop;                      // GGA's, for GSA
+  nmea::detail::Span speed, course, variation;  // RMC's, for VTG
+};
+
+// Writes a field by `write`, or copies `shared` where it holds the field's text.
+template <typename Writer, typename Write>
+[[gnu::always_inline]] inline void put_or_copy(Writer& w, nmea::detail::Span shared, Write write) {
+  if (shared.length > 0) {
+    w.put(shared);
+  } else {
+    write();
+  }
+}
+
+// Writes a field by `write` and keeps its text in `shared`.
+template <typename Writer, typename Write>
+[[gnu::always_inline]] inline void put_and_keep(Writer& w, nmea::detail::Span& shared,
+                                                Write write) {
+  const char* begin = w.at();
+  write();
+  shared = w.since(begin);
+}
+
 // The formatters write their fields straight, in the layout of the printf format quoted
 // above each. Fields that add to a record value are written from 64 bits, so that no value
 // of the record overflows (INT_MAX + 1 is written "2147483648").
@@ -126,20 +155,23 @@ template <typename Writer>
 
 // ",%.1f,%C": a VTG value and its tag.
 template <typename Writer>
-[[gnu::always_inline]] inline void put_tagged(Writer& w, double value, char tag) {
-  put_real_field<0, 1>(w, value);
+[[gnu::always_inline]] inline void put_tagged(Writer& w, double value, char tag,
+                                              nmea::detail::Span shared = {}) {
+  put_or_copy(w, shared, [&] { put_real_field<0, 1>(w, value); });
   put_char_field(w, tag);
 }
 
 // "$GPGGA,%02d%02d%02d.%02d,%07.4f,%C,%07.4f,%C,%1d,%02d,%03.1f,%03.1f,%C,%03.1f,%C,%03.1f,%04d"
 template <typename Writer>
-void gga_fields(Writer& w, const nmea_gpgga* r) {
+void gga_fields(Writer& w, const nmea_gpgga* r, SharedText& shared) {
   w.put("$GPGGA");
-  put_time(w, r->utc);
-  put_coordinate(w, r->latitude, r->lat_hemisphere);
-  put_coordinate(w, r->longitude, r->lon_hemisphere);
+  put_and_keep(w, shared.time, [&] { put_time(w, r->utc); });
+  put_and_keep(w, shared.position, [&] {
+    put_coordinate(w, r->latitude, r->lat_hemisphere);
+    put_coordinate(w, r->longitude, r->lon_hemisphere);
+  });
   put_int_fields<1, 2>(w, r->fix_quality, r->sats_in_use);
-  put_real_field<3, 1>(w, r->hdop);
+  put_and_keep(w, shared.hdop, [&] { put_real_field<3, 1>(w, r->hdop); });
   put_real_field<3, 1>(w, r->altitude);
   put_char_field(w, r->altitude_unit);
   put_real_field<3, 1>(w, r->geoid_separation);
@@ -150,7 +182,7 @@ void gga_fields(Writer& w, const nmea_gpgga* r) {
 
 // "$GPGSA,%C,%1d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%03.1f,%03.1f,%03.1f"
 template <typename Writer>
-void gsa_fields(Writer& w, const nmea_gpgsa* r) {
+void gsa_fields(Writer& w, const nmea_gpgsa* r, const SharedText& shared) {
   w.put("$GPGSA");
   put_char_field(w, r->selection_mode);
   put_int_field<1>(w, r->fix_dimension);
@@ -158,7 +190,7 @@ void gsa_fields(Writer& w, const nmea_gpgsa* r) {
   put_int_fields<2, 2, 2, 2, 2, 2>(w, prn[0], prn[1], prn[2], prn[3], prn[4], prn[5]);
   put_int_fields<2, 2, 2, 2, 2, 2>(w, prn[6], prn[7], prn[8], prn[9], prn[10], prn[11]);
   put_real_field<3, 1>(w, r->pdop);
-  put_real_field<3, 1>(w, r->hdop);
+  put_or_copy(w, shared.hdop, [&] { put_real_field<3, 1>(w, r->hdop); });
   put_real_field<3, 1>(w, r->vdop);
 }
 
@@ -174,72 +206,74 @@ void gsv_fields(Writer& w, const nmea_gpgsv* r) {
 
 // "$GPRMC,%02d%02d%02d.%02d,%C,%07.4f,%C,%07.4f,%C,%03.1f,%03.1f,%02d%02d%02d,%03.1f,%C,%C"
 template <typename Writer>
-void rmc_fields(Writer& w, const nmea_gprmc* r) {
+void rmc_fields(Writer& w, const nmea_gprmc* r, SharedText& shared) {
   w.put("$GPRMC");
-  put_time(w, r->utc);
+  put_or_copy(w, shared.time, [&] { put_time(w, r->utc); });
   put_char_field(w, r->status);
-  put_coordinate(w, r->latitude, r->lat_hemisphere);
-  put_coordinate(w, r->longitude, r->lon_hemisphere);
-  put_real_field<3, 1>(w, r->speed_knots);
-  put_real_field<3, 1>(w, r->course);
+  put_or_copy(w, shared.position, [&] {
+    put_coordinate(w, r->latitude, r->lat_hemisphere);
+    put_coordinate(w, r->longitude, r->lon_hemisphere);
+  });
+  put_and_keep(w, shared.speed, [&] { put_real_field<3, 1>(w, r->speed_knots); });
+  put_and_keep(w, shared.course, [&] { put_real_field<3, 1>(w, r->course); });
   put_int_field<2>(w, r->utc.day);
   put_int_field<2, 0>(w, r->utc.month + 1LL);
   put_int_field<2, 0>(w, r->utc.year - 100LL);
-  put_real_field<3, 1>(w, r->magnetic_variation);
+  put_and_keep(w, shared.variation, [&] { put_real_field<3, 1>(w, r->magnetic_variation); });
   put_char_field(w, r->variation_hemisphere);
   put_char_field(w, r->mode_indicator);
 }
 
 // "$GPVTG,%.1f,%C,%.1f,%C,%.1f,%C,%.1f,%C"
 template <typename Writer>
-void vtg_fields(Writer& w, const nmea_gpvtg* r) {
+void vtg_fields(Writer& w, const nmea_gpvtg* r, const SharedText& shared) {
   w.put("$GPVTG");
-  put_tagged(w, r->course_true, r->course_true_tag);
-  put_tagged(w, r->course_magnetic, r->course_magnetic_tag);
-  put_tagged(w, r->speed_knots, r->speed_knots_tag);
+  put_tagged(w, r->course_true, r->course_true_tag, shared.course);
+  put_tagged(w, r->course_magnetic, r->course_magnetic_tag, shared.variation);
+  put_tagged(w, r->speed_knots, r->speed_knots_tag, shared.speed);
   put_tagged(w, r->speed_kmh, r->speed_kmh_tag);
 }
 
 // Each layout, written without checks where the area has room for its longest fast body.
-inline int format_gga(char* area, int capacity, const nmea_gpgga* r) {
-  return write_sentence(area, capacity, [r](auto& w) { gga_fields(w, r); });
+inline int format_gga(char* area, int capacity, const nmea_gpgga* r, SharedText& shared) {
+  return write_sentence(area, capacity, [&](auto& w) { gga_fields(w, r, shared); });
 }
-inline int format_gsa(char* area, int capacity, const nmea_gpgsa* r) {
-  return write_sentence(area, capacity, [r](auto& w) { gsa_fields(w, r); });
+inline int format_gsa(char* area, int capacity, const nmea_gpgsa* r, SharedText& shared) {
+  return write_sentence(area, capacity, [&](auto& w) { gsa_fields(w, r, shared); });
 }
-inline int format_gsv(char* area, int capacity, const nmea_gpgsv* r) {
+inline int format_gsv(char* area, int capacity, const nmea_gpgsv* r, SharedText&) {
   return write_sentence(area, capacity, [r](auto& w) { gsv_fields(w, r); });
 }
-inline int format_rmc(char* area, int capacity, const nmea_gprmc* r) {
-  return write_sentence(area, capacity, [r](auto& w) { rmc_fields(w, r); });
+inline int format_rmc(char* area, int capacity, const nmea_gprmc* r, SharedText& shared) {
+  return write_sentence(area, capacity, [&](auto& w) { rmc_fields(w, r, shared); });
 }
-inline int format_vtg(char* area, int capacity, const nmea_gpvtg* r) {
-  return write_sentence(area, capacity, [r](auto& w) { vtg_fields(w, r); });
+inline int format_vtg(char* area, int capacity, const nmea_gpvtg* r, SharedText& shared) {
+  return write_sentence(area, capacity, [&](auto& w) { vtg_fields(w, r, shared); });
 }
 
 // One step of the driver: convert into a record on this frame, then format it.
 template <typename Record, void (*convert)(const nmea_info*, Record*),
-          int (*format)(char*, int, const Record*)>
-int write_one(char* area, int capacity, const nmea_info* info) {
+          int (*format)(char*, int, const Record*, SharedText&)>
+int write_one(char* area, int capacity, const nmea_info* info, SharedText& shared) {
   Record record;
   convert(info, &record);
-  return format(area, capacity, &record);
+  return format(area, capacity, &record, shared);
 }
 
-int write_gsv_pages(char* area, int capacity, const nmea_info* info) {
+int write_gsv_pages(char* area, int capacity, const nmea_info* info, SharedText& shared) {
   const int pages = gsv_pages(std::min(info->sats_in_view, NMEA_MAX_SATELLITES));
   nmea_gpgsv record;
   int count = 0;
   for (int page = 0; page < pages && capacity - count > 0; ++page) {
     convert_gsv(info, &record, page);
-    count += format_gsv(area + count, capacity - count, &record);
+    count += format_gsv(area + count, capacity - count, &record, shared);
   }
   return count;
 }
 
 struct Kind {
   int bit;
-  int (*write)(char* area, int capacity, const nmea_info* info);
+  int (*write)(char* area, int capacity, const nmea_info* info, SharedText& shared);
 };
 
 constexpr Kind kKinds[] = {
@@ -254,10 +288,13 @@ constexpr Kind kKinds[] = {
 
 int nmea_generate(char* area, int capacity, const nmea_info* info, int mask) {
   if (area == nullptr || info == nullptr) return 0;
+  // A sentence that fails blanks the rest of the area and ends the loop, so the text that
+  // later sentences copy is always in place.
+  SharedText shared;
   int count = 0;
   for (const Kind& kind : kKinds) {
     if ((mask & kind.bit) == 0) continue;
-    count += kind.write(area + count, capacity - count, info);
+    count += kind.write(area + count, capacity - count, info, shared);
     if (capacity - count <= 0) break;
   }
   return count;
@@ -273,17 +310,22 @@ void nmea_info2GPVTG(const nmea_info* info, nmea_gpvtg* r) { convert_vtg(info, r
 int nmea_gsv_npack(int sat_count) { return gsv_pages(sat_count); }
 
 int nmea_gen_GPGGA(char* area, int capacity, const nmea_gpgga* r) {
-  return format_gga(area, capacity, r);
+  SharedText none;
+  return format_gga(area, capacity, r, none);
 }
 int nmea_gen_GPGSA(char* area, int capacity, const nmea_gpgsa* r) {
-  return format_gsa(area, capacity, r);
+  SharedText none;
+  return format_gsa(area, capacity, r, none);
 }
 int nmea_gen_GPGSV(char* area, int capacity, const nmea_gpgsv* r) {
-  return format_gsv(area, capacity, r);
+  SharedText none;
+  return format_gsv(area, capacity, r, none);
 }
 int nmea_gen_GPRMC(char* area, int capacity, const nmea_gprmc* r) {
-  return format_rmc(area, capacity, r);
+  SharedText none;
+  return format_rmc(area, capacity, r, none);
 }
 int nmea_gen_GPVTG(char* area, int capacity, const nmea_gpvtg* r) {
-  return format_vtg(area, capacity, r);
+  SharedText none;
+  return format_vtg(area, capacity, r, none);
 }

@@ -30,16 +30,31 @@ SentenceWriter put_printf(SentenceWriter w, const char* form, ...) {
   return w;
 }
 
+namespace {
+
+// "hh" of each byte value, lower-case: one load gives both checksum digits.
+struct HexPairs {
+  char digits[512];
+  constexpr HexPairs() : digits() {
+    constexpr char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < 256; ++i) {
+      digits[2 * i] = kHex[i >> 4];
+      digits[2 * i + 1] = kHex[i & 0xf];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
+
+}  // namespace
+
 int put_tail(char* area, char* end) {
-  static constexpr char kHex[] = "0123456789abcdef";
   const int length = static_cast<int>(end - area);
-  const unsigned crc = checksum(area + 1, length - 1);
+  // The scan from the first byte keeps it on the sentence's start; that byte is taken out.
+  const unsigned crc =
+      (scan_body</*kCommas=*/false>(area, length).crc ^ static_cast<unsigned char>(area[0])) & 0xff;
   end[0] = '*';
-  end[1] = kHex[crc >> 4];
-  end[2] = kHex[crc & 0xf];
-  end[3] = '\r';
-  end[4] = '\n';
-  end[5] = '\0';
+  std::memcpy(end + 1, kHexPairs.digits + 2 * crc, 2);
+  std::memcpy(end + 3, "\r\n", 3);  // and the NUL
   return length + 5;
 }
 

@@ -24,6 +24,12 @@ int put_tail(char* area, char* end);
 // Fills the `capacity` bytes of `area` with spaces; `capacity`.
 int blank(char* area, int capacity);
 
+// Text already written into an area; empty (length 0) where there is none.
+struct Span {
+  const char* text = nullptr;
+  int length = 0;
+};
+
 // Where the body of a sentence goes on in its area, and where it must end to leave room for
 // the five-byte tail ("*hh" CR LF) and a NUL. Once a field does not fit or fails, the
 // writer is failed (both pointers null): nothing more is written, and finish() blanks the
@@ -45,6 +51,11 @@ class SentenceWriter {
   bool failed() const { return at_ == nullptr; }
   void fail() { at_ = end_ = nullptr; }
 
+  // Where the next byte goes, and the text written since `begin`: none for this writer,
+  // whose text may come from slow paths of any length (see UncheckedWriter::since).
+  const char* at() const { return at_; }
+  Span since(const char*) const { return {}; }
+
   // Space for `n` more body bytes, or null when they do not fit (the writer then fails).
   char* reserve(int n) {
     if (end_ - at_ < n) {
@@ -59,6 +70,7 @@ class SentenceWriter {
   void put(char c) {
     if (char* at = reserve(1)) *at = c;
   }
+  void put(Span text) { put(text.text, text.length); }
   void put(const char* text, int n) {
     if (char* at = reserve(n)) std::memcpy(at, text, static_cast<std::size_t>(n));
   }
@@ -93,6 +105,32 @@ class SentenceWriter {
 // path of its field writer (all values in the ranges of real sentences).
 constexpr int kLongestFastBody = 128;
 
+// Copies the first and the last K bytes of `n` (K <= n <= 2K): two runs that overlap.
+template <int K>
+inline void copy_runs(char* to, const char* from, int n) {
+  char head[K];
+  char tail[K];
+  std::memcpy(head, from, K);
+  std::memcpy(tail, from + n - K, K);
+  std::memcpy(to, head, K);
+  std::memcpy(to + n - K, tail, K);
+}
+
+// Copies `n` bytes without a call for the short texts that fields are.
+inline void copy_short(char* to, const char* from, int n) {
+  if (n > 32) {
+    std::memcpy(to, from, static_cast<std::size_t>(n));
+  } else if (n >= 16) {
+    copy_runs<16>(to, from, n);
+  } else if (n >= 8) {
+    copy_runs<8>(to, from, n);
+  } else if (n >= 4) {
+    copy_runs<4>(to, from, n);
+  } else {
+    for (int i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
 // A writer for a sentence whose area has room for kLongestFastBody: fields reserve without
 // a check. A field that would leave its fast path gives up instead (fail()), and the
 // sentence is then written again with a SentenceWriter.
@@ -104,6 +142,11 @@ class UncheckedWriter {
   void fail() { gave_up_ = true; }
   char* end() const { return at_; }
 
+  // Where the next byte goes, and the text written since `begin`: fast-path text only, so a
+  // copy of it is no longer than the fields that wrote it could be.
+  const char* at() const { return at_; }
+  Span since(const char* begin) const { return {begin, static_cast<int>(at_ - begin)}; }
+
   // Never null (the fields' checks for a failed reservation then compile to nothing).
   char* reserve(int n) {
     char* at = at_;
@@ -112,6 +155,10 @@ class UncheckedWriter {
     return at;
   }
   void put(char c) { *at_++ = c; }
+  void put(Span text) {
+    copy_short(at_, text.text, text.length);
+    at_ += text.length;
+  }
   template <int N>
   void put(const char (&text)[N]) {
     std::memcpy(reserve(N - 1), text, N - 1);

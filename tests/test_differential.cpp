@@ -224,18 +224,25 @@ class Randomness {
   std::vector<double> hard_ = hard_values();
 };
 
+// A state of any values, or (one in two) of the values a receiver has, with now and then
+// one wild value: the sentences then take their fast paths and share text, and a wild value
+// makes one of them give up.
 nmea_info random_state(Randomness& r) {
+  const bool plausible = r.below(2) == 0;
+  const auto integer = [&] { return plausible && r.below(32) != 0 ? r.below(100) : r.integer(); };
+  const auto real = [&] {
+    return plausible && r.below(32) != 0 ? (r.below(4000001) - 2000000) / 1e4 : r.real();
+  };
   nmea_info info;
   nmea_zero_INFO(&info);
-  info.utc = {r.integer(), r.integer(), r.integer(), r.integer(),
-              r.integer(), r.integer(), r.integer()};
-  info.fix_quality = r.integer();
-  info.fix_dimension = r.integer();
+  info.utc = {integer(), integer(), integer(), integer(), integer(), integer(), integer()};
+  info.fix_quality = integer();
+  info.fix_dimension = integer();
   for (double* d : {&info.pdop, &info.hdop, &info.vdop, &info.latitude, &info.longitude,
                     &info.altitude, &info.speed_kmh, &info.course, &info.magnetic_variation}) {
-    *d = r.real();
+    *d = real();
   }
-  info.sats_in_use = r.integer();
+  info.sats_in_use = integer();
   info.sats_in_view = r.below(3) == 0 ? r.integer() : r.below(16);
   for (nmea_satellite& s : info.sats)
     s = {r.integer(), r.below(2), r.integer(), r.integer(), r.integer()};
