@@ -180,10 +180,10 @@ inline void put_real_field(Writer& w, double value) {
   if (biased >= kMinBiased && biased < kEndBiased) {
     const int places = 1075 - biased - Precision;  // binary places left, 18 to 62
     const u64 product = ((bits & kFractionBits) | (kFractionBits + 1)) * kFivePower;
-    scaled = product >> places;
-    const u64 rest = product & ((u64{1} << places) - 1);
+    // Half to even: half - 1, and one more for an odd kept part, carries into the kept part
+    // exactly when the rest is above half, or at half with the kept part odd.
     const u64 half = u64{1} << (places - 1);
-    scaled += rest > half || (rest == half && (scaled & 1) != 0);
+    scaled = (product + half - 1 + ((product >> places) & 1)) >> places;
   } else if (biased >= kEndBiased || (Precision > 3 && (bits << 1) != 0)) {
     return put_real_slow(&w, value, Width, Precision);
   }
