@@ -1,10 +1,10 @@
 #include <nmea/field_format.h>
 #include <nmea/generate.h>
-#include <nmea/sentence_reset.h>
 #include <nmea/sentence_writer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using nmea::detail::put_char_field;
 using nmea::detail::put_int_field;
@@ -26,11 +26,10 @@ int gsv_pages(int sat_count) {
 }
 
 // The conversions, inline so that the driver converts and formats each kind in one
-// function. Those of GGA and RMC replace the time of the reset, so they reset without the
-// clock.
+// function. Each sets every member of its record once, the defaults of the reset included
+// (the time is the state's: no clock is read).
 
 inline void convert_gga(const nmea_info* info, nmea_gpgga* r) {
-  nmea::detail::reset_GPGGA(r);
   r->utc = info->utc;
   r->latitude = std::fabs(info->latitude);
   r->lat_hemisphere = north_or_south(info->latitude);
@@ -40,34 +39,49 @@ inline void convert_gga(const nmea_info* info, nmea_gpgga* r) {
   r->sats_in_use = info->sats_in_use;
   r->hdop = info->hdop;
   r->altitude = info->altitude;
+  r->altitude_unit = 'M';
+  r->geoid_separation = 0;
+  r->geoid_separation_unit = 'M';
+  r->differential_age = 0;
+  r->differential_station = 0;
+  r->present = 0;
 }
 
 inline void convert_gsa(const nmea_info* info, nmea_gpgsa* r) {
-  nmea::detail::reset_GPGSA(r);
+  r->selection_mode = 'A';
   r->fix_dimension = info->fix_dimension;
   r->pdop = info->pdop;
   r->hdop = info->hdop;
   r->vdop = info->vdop;
+  r->system_id = 0;
+  r->present = 0;
   for (int i = 0; i < NMEA_MAX_SATELLITES; ++i) {
     r->prn[i] = info->sats[i].used_in_fix != 0 ? info->sats[i].prn : 0;
   }
 }
 
 inline void convert_gsv(const nmea_info* info, nmea_gpgsv* r, int page) {
-  nmea::detail::reset_GPGSV(r);
-  r->sats_in_view = std::min(info->sats_in_view, NMEA_MAX_SATELLITES);
-  r->sentence_count = gsv_pages(r->sats_in_view);
-  r->sentence_index = page < r->sentence_count ? page : page % r->sentence_count;
+  const int in_view = std::min(info->sats_in_view, NMEA_MAX_SATELLITES);
+  const int count = gsv_pages(in_view);
+  const int index = page < count ? page : page % count;
+  r->sentence_count = count;
+  r->sentence_index = index;
+  r->sats_in_view = in_view;
+  r->present = 0;
   // A negative in-view count or page can point outside the twelve slots: those read as
-  // the zeros of the reset.
-  for (int j = 0; j < NMEA_SATS_PER_GSV; ++j) {
-    const long long slot = static_cast<long long>(r->sentence_index) * NMEA_SATS_PER_GSV + j;
-    if (slot >= 0 && slot < NMEA_MAX_SATELLITES) r->sats[j] = info->sats[slot];
+  // zeros. Otherwise the page is within them, as count <= 3.
+  if (in_view < 0 || index < 0) {
+    std::memset(r->sats, 0, sizeof r->sats);
+    for (int j = 0; j < NMEA_SATS_PER_GSV; ++j) {
+      const long long slot = static_cast<long long>(index) * NMEA_SATS_PER_GSV + j;
+      if (slot >= 0 && slot < NMEA_MAX_SATELLITES) r->sats[j] = info->sats[slot];
+    }
+    return;
   }
+  std::memcpy(r->sats, info->sats + index * NMEA_SATS_PER_GSV, sizeof r->sats);
 }
 
 inline void convert_rmc(const nmea_info* info, nmea_gprmc* r) {
-  nmea::detail::reset_GPRMC(r);
   const bool valid = info->fix_quality > 0;
   r->utc = info->utc;
   r->status = valid ? 'A' : 'V';
@@ -80,14 +94,20 @@ inline void convert_rmc(const nmea_info* info, nmea_gprmc* r) {
   r->magnetic_variation = info->magnetic_variation;
   r->variation_hemisphere = 'E';
   r->mode_indicator = valid ? 'A' : 'N';
+  r->present = 0;
 }
 
 inline void convert_vtg(const nmea_info* info, nmea_gpvtg* r) {
-  nmea::detail::reset_GPVTG(r);
   r->course_true = info->course;
+  r->course_true_tag = 'T';
   r->course_magnetic = info->magnetic_variation;
+  r->course_magnetic_tag = 'M';
   r->speed_knots = info->speed_kmh / NMEA_KMH_PER_KNOT;
+  r->speed_knots_tag = 'N';
   r->speed_kmh = info->speed_kmh;
+  r->speed_kmh_tag = 'K';
+  r->mode_indicator = 0;
+  r->present = 0;
 }
 
 // Text that one sentence of an nmea_generate call writes and a later one repeats: the same
@@ -300,13 +320,29 @@ int nmea_generate(char* area, int capacity, const nmea_info* info, int mask) {
   return count;
 }
 
-// The public conversions and formatters.
+// The public conversions and formatters. The conversions zero the padding too, so that
+// records compare equal byte for byte.
 
-void nmea_info2GPGGA(const nmea_info* info, nmea_gpgga* r) { convert_gga(info, r); }
-void nmea_info2GPGSA(const nmea_info* info, nmea_gpgsa* r) { convert_gsa(info, r); }
-void nmea_info2GPGSV(const nmea_info* info, nmea_gpgsv* r, int page) { convert_gsv(info, r, page); }
-void nmea_info2GPRMC(const nmea_info* info, nmea_gprmc* r) { convert_rmc(info, r); }
-void nmea_info2GPVTG(const nmea_info* info, nmea_gpvtg* r) { convert_vtg(info, r); }
+void nmea_info2GPGGA(const nmea_info* info, nmea_gpgga* r) {
+  std::memset(r, 0, sizeof *r);
+  convert_gga(info, r);
+}
+void nmea_info2GPGSA(const nmea_info* info, nmea_gpgsa* r) {
+  std::memset(r, 0, sizeof *r);
+  convert_gsa(info, r);
+}
+void nmea_info2GPGSV(const nmea_info* info, nmea_gpgsv* r, int page) {
+  std::memset(r, 0, sizeof *r);
+  convert_gsv(info, r, page);
+}
+void nmea_info2GPRMC(const nmea_info* info, nmea_gprmc* r) {
+  std::memset(r, 0, sizeof *r);
+  convert_rmc(info, r);
+}
+void nmea_info2GPVTG(const nmea_info* info, nmea_gpvtg* r) {
+  std::memset(r, 0, sizeof *r);
+  convert_vtg(info, r);
+}
 int nmea_gsv_npack(int sat_count) { return gsv_pages(sat_count); }
 
 int nmea_gen_GPGGA(char* area, int capacity, const nmea_gpgga* r) {
