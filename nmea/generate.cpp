@@ -118,11 +118,21 @@ struct SharedText {
   nmea::detail::Span time, position;            // GGA's, for RMC
   nmea::detail::Span hdop;                      // GGA's, for GSA
   nmea::detail::Span speed, course, variation;  // RMC's, for VTG
+
+  // The lengths alone: a few stores, where zeroing the whole would be a string operation.
+  SharedText() {
+    for (nmea::detail::Span* s : {&time, &position, &hdop, &speed, &course, &variation}) {
+      s->length = 0;
+    }
+  }
 };
+
+constexpr nmea::detail::Span kNoText = {nullptr, 0};
 
 // Writes a field by `write`, or copies `shared` where it holds the field's text.
 template <typename Writer, typename Write>
-[[gnu::always_inline]] inline void put_or_copy(Writer& w, nmea::detail::Span shared, Write write) {
+[[gnu::always_inline]] inline void put_or_copy(Writer& w, const nmea::detail::Span& shared,
+                                               Write write) {
   if (shared.length > 0) {
     w.put(shared);
   } else {
@@ -176,7 +186,7 @@ template <typename Writer>
 // ",%.1f,%C": a VTG value and its tag.
 template <typename Writer>
 [[gnu::always_inline]] inline void put_tagged(Writer& w, double value, char tag,
-                                              nmea::detail::Span shared = {}) {
+                                              const nmea::detail::Span& shared = kNoText) {
   put_or_copy(w, shared, [&] { put_real_field<0, 1>(w, value); });
   put_char_field(w, tag);
 }

@@ -24,10 +24,10 @@ int put_tail(char* area, char* end);
 // Fills the `capacity` bytes of `area` with spaces; `capacity`.
 int blank(char* area, int capacity);
 
-// Text already written into an area; empty (length 0) where there is none.
+// Text already written into an area; none where `length` is 0 (`text` is then unset).
 struct Span {
-  const char* text = nullptr;
-  int length = 0;
+  const char* text;
+  int length;
 };
 
 // Where the body of a sentence goes on in its area, and where it must end to leave room for
@@ -54,7 +54,7 @@ class SentenceWriter {
   // Where the next byte goes, and the text written since `begin`: none for this writer,
   // whose text may come from slow paths of any length (see UncheckedWriter::since).
   const char* at() const { return at_; }
-  Span since(const char*) const { return {}; }
+  Span since(const char*) const { return {nullptr, 0}; }
 
   // Space for `n` more body bytes, or null when they do not fit (the writer then fails).
   char* reserve(int n) {
@@ -70,7 +70,7 @@ class SentenceWriter {
   void put(char c) {
     if (char* at = reserve(1)) *at = c;
   }
-  void put(Span text) { put(text.text, text.length); }
+  void put(const Span& text) { put(text.text, text.length); }
   void put(const char* text, int n) {
     if (char* at = reserve(n)) std::memcpy(at, text, static_cast<std::size_t>(n));
   }
@@ -155,7 +155,7 @@ class UncheckedWriter {
     return at;
   }
   void put(char c) { *at_++ = c; }
-  void put(Span text) {
+  void put(const Span& text) {
     copy_short(at_, text.text, text.length);
     at_ += text.length;
   }
