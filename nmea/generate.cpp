@@ -60,10 +60,8 @@ inline void convert_gsa(const nmea_info* info, nmea_gpgsa* r) {
   }
 }
 
-inline void convert_gsv(const nmea_info* info, nmea_gpgsv* r, int page) {
-  const int in_view = std::min(info->sats_in_view, NMEA_MAX_SATELLITES);
-  const int count = gsv_pages(in_view);
-  const int index = page < count ? page : page % count;
+// Page `index` of a set of `count` pages for `in_view` satellites (at most twelve).
+inline void fill_gsv_page(const nmea_info* info, nmea_gpgsv* r, int in_view, int count, int index) {
   r->sentence_count = count;
   r->sentence_index = index;
   r->sats_in_view = in_view;
@@ -79,6 +77,12 @@ inline void convert_gsv(const nmea_info* info, nmea_gpgsv* r, int page) {
     return;
   }
   std::memcpy(r->sats, info->sats + index * NMEA_SATS_PER_GSV, sizeof r->sats);
+}
+
+inline void convert_gsv(const nmea_info* info, nmea_gpgsv* r, int page) {
+  const int in_view = std::min(info->sats_in_view, NMEA_MAX_SATELLITES);
+  const int count = gsv_pages(in_view);
+  fill_gsv_page(info, r, in_view, count, page < count ? page : page % count);
 }
 
 inline void convert_rmc(const nmea_info* info, nmea_gprmc* r) {
@@ -291,11 +295,12 @@ int write_one(char* area, int capacity, const nmea_info* info, SharedText& share
 }
 
 int write_gsv_pages(char* area, int capacity, const nmea_info* info, SharedText& shared) {
-  const int pages = gsv_pages(std::min(info->sats_in_view, NMEA_MAX_SATELLITES));
+  const int in_view = std::min(info->sats_in_view, NMEA_MAX_SATELLITES);
+  const int pages = gsv_pages(in_view);
   nmea_gpgsv record;
   int count = 0;
   for (int page = 0; page < pages && capacity - count > 0; ++page) {
-    convert_gsv(info, &record, page);
+    fill_gsv_page(info, &record, in_view, pages, page);
     count += format_gsv(area + count, capacity - count, &record, shared);
   }
   return count;
@@ -322,6 +327,7 @@ int nmea_generate(char* area, int capacity, const nmea_info* info, int mask) {
   // later sentences copy is always in place.
   SharedText shared;
   int count = 0;
+#pragma GCC unroll 5  // each step a direct call
   for (const Kind& kind : kKinds) {
     if ((mask & kind.bit) == 0) continue;
     count += kind.write(area + count, capacity - count, info, shared);
