@@ -197,7 +197,7 @@ template <typename Writer>
 
 // "$GPGGA,%02d%02d%02d.%02d,%07.4f,%C,%07.4f,%C,%1d,%02d,%03.1f,%03.1f,%C,%03.1f,%C,%03.1f,%04d"
 template <typename Writer>
-void gga_fields(Writer& w, const nmea_gpgga* r, SharedText& shared) {
+Writer gga_fields(Writer w, const nmea_gpgga* r, SharedText& shared) {
   w.put("$GPGGA");
   put_and_keep(w, shared.time, [&] { put_time(w, r->utc); });
   put_and_keep(w, shared.position, [&] {
@@ -212,11 +212,12 @@ void gga_fields(Writer& w, const nmea_gpgga* r, SharedText& shared) {
   put_char_field(w, r->geoid_separation_unit);
   put_real_field<3, 1>(w, r->differential_age);
   put_int_field<4>(w, r->differential_station);
+  return w;
 }
 
 // "$GPGSA,%C,%1d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%03.1f,%03.1f,%03.1f"
 template <typename Writer>
-void gsa_fields(Writer& w, const nmea_gpgsa* r, const SharedText& shared) {
+Writer gsa_fields(Writer w, const nmea_gpgsa* r, const SharedText& shared) {
   w.put("$GPGSA");
   put_char_field(w, r->selection_mode);
   put_int_field<1>(w, r->fix_dimension);
@@ -226,21 +227,23 @@ void gsa_fields(Writer& w, const nmea_gpgsa* r, const SharedText& shared) {
   put_real_field<3, 1>(w, r->pdop);
   put_or_copy(w, shared.hdop, [&] { put_real_field<3, 1>(w, r->hdop); });
   put_real_field<3, 1>(w, r->vdop);
+  return w;
 }
 
 // "$GPGSV,%1d,%1d,%02d" and per satellite ",%02d,%02d,%03d,%02d"
 template <typename Writer>
-void gsv_fields(Writer& w, const nmea_gpgsv* r) {
+Writer gsv_fields(Writer w, const nmea_gpgsv* r) {
   w.put("$GPGSV");
   put_int_fields<1, 1, 2>(w, r->sentence_count, r->sentence_index + 1LL, r->sats_in_view);
   for (const nmea_satellite& s : r->sats) {
     put_int_fields<2, 2, 3, 2>(w, s.prn, s.elevation, s.azimuth, s.snr);
   }
+  return w;
 }
 
 // "$GPRMC,%02d%02d%02d.%02d,%C,%07.4f,%C,%07.4f,%C,%03.1f,%03.1f,%02d%02d%02d,%03.1f,%C,%C"
 template <typename Writer>
-void rmc_fields(Writer& w, const nmea_gprmc* r, SharedText& shared) {
+Writer rmc_fields(Writer w, const nmea_gprmc* r, SharedText& shared) {
   w.put("$GPRMC");
   put_or_copy(w, shared.time, [&] { put_time(w, r->utc); });
   put_char_field(w, r->status);
@@ -256,33 +259,35 @@ void rmc_fields(Writer& w, const nmea_gprmc* r, SharedText& shared) {
   put_and_keep(w, shared.variation, [&] { put_real_field<3, 1>(w, r->magnetic_variation); });
   put_char_field(w, r->variation_hemisphere);
   put_char_field(w, r->mode_indicator);
+  return w;
 }
 
 // "$GPVTG,%.1f,%C,%.1f,%C,%.1f,%C,%.1f,%C"
 template <typename Writer>
-void vtg_fields(Writer& w, const nmea_gpvtg* r, const SharedText& shared) {
+Writer vtg_fields(Writer w, const nmea_gpvtg* r, const SharedText& shared) {
   w.put("$GPVTG");
   put_tagged(w, r->course_true, r->course_true_tag, shared.course);
   put_tagged(w, r->course_magnetic, r->course_magnetic_tag, shared.variation);
   put_tagged(w, r->speed_knots, r->speed_knots_tag, shared.speed);
   put_tagged(w, r->speed_kmh, r->speed_kmh_tag);
+  return w;
 }
 
 // Each layout, written without checks where the area has room for its longest fast body.
 inline int format_gga(char* area, int capacity, const nmea_gpgga* r, SharedText& shared) {
-  return write_sentence(area, capacity, [&](auto& w) { gga_fields(w, r, shared); });
+  return write_sentence(area, capacity, [&](auto w) { return gga_fields(w, r, shared); });
 }
 inline int format_gsa(char* area, int capacity, const nmea_gpgsa* r, SharedText& shared) {
-  return write_sentence(area, capacity, [&](auto& w) { gsa_fields(w, r, shared); });
+  return write_sentence(area, capacity, [&](auto w) { return gsa_fields(w, r, shared); });
 }
 inline int format_gsv(char* area, int capacity, const nmea_gpgsv* r, SharedText&) {
-  return write_sentence(area, capacity, [r](auto& w) { gsv_fields(w, r); });
+  return write_sentence(area, capacity, [r](auto w) { return gsv_fields(w, r); });
 }
 inline int format_rmc(char* area, int capacity, const nmea_gprmc* r, SharedText& shared) {
-  return write_sentence(area, capacity, [&](auto& w) { rmc_fields(w, r, shared); });
+  return write_sentence(area, capacity, [&](auto w) { return rmc_fields(w, r, shared); });
 }
 inline int format_vtg(char* area, int capacity, const nmea_gpvtg* r, SharedText& shared) {
-  return write_sentence(area, capacity, [&](auto& w) { vtg_fields(w, r, shared); });
+  return write_sentence(area, capacity, [&](auto w) { return vtg_fields(w, r, shared); });
 }
 
 // One step of the driver: convert into a record on this frame, then format it.

@@ -169,18 +169,18 @@ class UncheckedWriter {
   bool gave_up_ = false;
 };
 
-// Writes one sentence by `layout`, a callable that takes either writer: unchecked when the
-// area has room for the longest fast body, else (or when that gave up) checked.
+// Writes one sentence by `layout`, a callable that takes either writer by value and returns
+// it: unchecked when the area has room for the longest fast body, else (or when that gave
+// up) checked. By value, so that the writer stays in registers: the bytes it stores cannot
+// alias it.
 template <typename Layout>
 int write_sentence(char* area, int capacity, Layout layout) {
-  SentenceWriter checked(area, capacity);
+  const SentenceWriter checked(area, capacity);
   if (checked.room() >= kLongestFastBody) {
-    UncheckedWriter w(area);
-    layout(w);
+    const UncheckedWriter w = layout(UncheckedWriter(area));
     if (!w.failed()) return put_tail(area, w.end());
   }
-  layout(checked);
-  return checked.finish(area, capacity);
+  return layout(checked).finish(area, capacity);
 }
 
 // One conversion of the C library's printf, e.g. put_printf(w, "%-8.3e", x), bounded by the
