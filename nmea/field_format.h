@@ -52,16 +52,22 @@ inline constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The digit writers return the bytes they wrote XORed together in some lanes of a word
+// (see UncheckedWriter::mix): folded, the XOR of the digits.
+
 // Writes the `Width` digits of `v` < 10^Width, with leading zeros, ending before `end`.
 template <int Width>
-inline void write_width(char* end, unsigned v) {
+inline std::uint32_t write_width(char* end, unsigned v) {
   if constexpr (Width == 1) {
     end[-1] = static_cast<char>('0' + v);
+    return '0' + v;
   } else if constexpr (Width == 2) {
-    std::memcpy(end - 2, kDigitPairs + 2 * v, 2);
+    std::uint16_t pair;
+    std::memcpy(&pair, kDigitPairs + 2 * v, 2);
+    std::memcpy(end - 2, &pair, 2);
+    return pair;
   } else {
-    std::memcpy(end - 2, kDigitPairs + 2 * (v % 100), 2);
-    write_width<Width - 2>(end - 2, v / 100);
+    return write_width<2>(end, v % 100) ^ write_width<Width - 2>(end - 2, v / 100);
   }
 }
 
@@ -91,7 +97,8 @@ inline void put_int_field(Writer& w, long long value) {
   if (static_cast<unsigned long long>(value) < pow10(Width)) {
     if (char* at = w.reserve(lead + Width)) {
       if constexpr (lead) *at = Lead;
-      write_width<Width>(at + lead + Width, static_cast<unsigned>(value));
+      w.mix(static_cast<unsigned char>(Lead) ^
+            write_width<Width>(at + lead + Width, static_cast<unsigned>(value)));
     }
     return;
   }
@@ -105,8 +112,11 @@ inline void put_int_fields(Writer& w, Values... values) {
   static_assert(sizeof...(Widths) == sizeof...(Values));
   if ((... && (static_cast<unsigned long long>(values) < pow10(Widths)))) {
     if (char* at = w.reserve((... + (Widths + 1)))) {
-      (..., (*at = ',', write_width<Widths>(at + 1 + Widths, static_cast<unsigned>(values)),
-             at += Widths + 1));
+      std::uint32_t bytes = sizeof...(Widths) % 2 != 0 ? ',' : 0;  // the commas
+      (...,
+       (*at = ',', bytes ^= write_width<Widths>(at + 1 + Widths, static_cast<unsigned>(values)),
+        at += Widths + 1));
+      w.mix(bytes);
     }
     return;
   }
@@ -124,18 +134,20 @@ inline int decimal_length32(std::uint32_t v) {
 }
 
 // Writes the last `n` decimal digits of `v`, with leading zeros, ending just before `end`.
-inline void write_digits32(char* end, std::uint32_t v, int n) {
+inline std::uint32_t write_digits32(char* end, std::uint32_t v, int n) {
+  std::uint32_t bytes = 0;
   for (; n >= 2; n -= 2) {
+    bytes ^= write_width<2>(end, v % 100);
     end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
     v /= 100;
   }
-  if (n == 1) end[-1] = static_cast<char>('0' + v % 10);
+  if (n == 1) bytes ^= write_width<1>(end, v % 10);
+  return bytes;
 }
 
 // Writes the `n` places of `v` < 10^n, with leading zeros, from `at` on: without a loop for
 // up to five, which covers the integer parts of the values that sentences carry.
-inline void write_places(char* at, std::uint32_t v, int n) {
+inline std::uint32_t write_places(char* at, std::uint32_t v, int n) {
   switch (n) {
     case 1: return write_width<1>(at + 1, v);
     case 2: return write_width<2>(at + 2, v);
@@ -156,6 +168,7 @@ inline void put_zero_field(Writer& w) {
     std::memset(at, '0', kLength);
     at[0] = ',';
     at[1 + kIntegerPlaces] = '.';
+    w.mix(',' ^ '.' ^ ((kLength - 2) % 2 != 0 ? '0' : 0));
   }
 }
 
@@ -195,9 +208,11 @@ inline void put_real_field(Writer& w, double value) {
   if (at == nullptr) return;
   *at++ = ',';
   if (negative) *at++ = '-';
-  write_places(at, integer, places);
+  const std::uint32_t digits =
+      write_places(at, integer, places) ^
+      write_width<Precision>(at + places + 1 + Precision, static_cast<unsigned>(scaled % kScale));
   at[places] = '.';
-  write_width<Precision>(at + places + 1 + Precision, static_cast<unsigned>(scaled % kScale));
+  w.mix(digits ^ ',' ^ '.' ^ (negative ? '-' : 0));
 }
 
 // A comma and "%C" of a character field.
@@ -208,6 +223,7 @@ inline void put_char_field(Writer& w, char code) {
   if (char* at = w.reserve(1 + (c != 0))) {
     at[0] = ',';
     if (c != 0) at[1] = code;
+    w.mix(',' ^ c);
   }
 }
 

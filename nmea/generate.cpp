@@ -131,7 +131,7 @@ struct SharedText {
   }
 };
 
-constexpr nmea::detail::Span kNoText = {nullptr, 0};
+constexpr nmea::detail::Span kNoText = {nullptr, 0, 0};
 
 // Writes a field by `write`, or copies `shared` where it holds the field's text.
 template <typename Writer, typename Write>
@@ -148,9 +148,9 @@ template <typename Writer, typename Write>
 template <typename Writer, typename Write>
 [[gnu::always_inline]] inline void put_and_keep(Writer& w, nmea::detail::Span& shared,
                                                 Write write) {
-  const char* begin = w.at();
+  const Writer before = w;
   write();
-  shared = w.since(begin);
+  shared = w.since(before);
 }
 
 // The formatters write their fields straight, in the layout of the printf format quoted
@@ -166,11 +166,13 @@ template <typename Writer>
       two_digits(t.hundredths)) {
     if (char* at = w.reserve(10)) {
       at[0] = ',';
-      write_width<2>(at + 3, static_cast<unsigned>(t.hour));
-      write_width<2>(at + 5, static_cast<unsigned>(t.minute));
-      write_width<2>(at + 7, static_cast<unsigned>(t.second));
+      std::uint32_t bytes = ',' ^ '.';
+      bytes ^= write_width<2>(at + 3, static_cast<unsigned>(t.hour));
+      bytes ^= write_width<2>(at + 5, static_cast<unsigned>(t.minute));
+      bytes ^= write_width<2>(at + 7, static_cast<unsigned>(t.second));
       at[7] = '.';
-      write_width<2>(at + 10, static_cast<unsigned>(t.hundredths));
+      bytes ^= write_width<2>(at + 10, static_cast<unsigned>(t.hundredths));
+      w.mix(bytes);
     }
     return;
   }

@@ -20,14 +20,26 @@ inline unsigned fold_bytes(std::uint64_t words) {
 
 // "*hh" CR LF and a NUL after the body [area, end); the sentence length.
 int put_tail(char* area, char* end);
+// The same with the checksum `crc` of the body already known.
+int put_tail(char* end, int length, unsigned crc);
+
+// The XOR of the bytes of `text`, a constant of a layout.
+template <int N>
+constexpr std::uint32_t xor_of(const char (&text)[N]) {
+  std::uint32_t x = 0;
+  for (int i = 0; i + 1 < N; ++i) x ^= static_cast<unsigned char>(text[i]);
+  return x;
+}
 
 // Fills the `capacity` bytes of `area` with spaces; `capacity`.
 int blank(char* area, int capacity);
 
-// Text already written into an area; none where `length` is 0 (`text` is then unset).
+// Text already written into an area, and the XOR of its bytes in some lanes of `bytes`;
+// none where `length` is 0 (the rest is then unset).
 struct Span {
   const char* text;
   int length;
+  std::uint32_t bytes;
 };
 
 // Where the body of a sentence goes on in its area, and where it must end to leave room for
@@ -51,10 +63,12 @@ class SentenceWriter {
   bool failed() const { return at_ == nullptr; }
   void fail() { at_ = end_ = nullptr; }
 
-  // Where the next byte goes, and the text written since `begin`: none for this writer,
-  // whose text may come from slow paths of any length (see UncheckedWriter::since).
-  const char* at() const { return at_; }
-  Span since(const char*) const { return {nullptr, 0}; }
+  // The text written since the writer was `before`: none for this writer, whose text may
+  // come from slow paths of any length (see UncheckedWriter::since).
+  Span since(const SentenceWriter&) const { return {nullptr, 0, 0}; }
+
+  // The checksum is taken from the finished body (see UncheckedWriter::mix).
+  void mix(std::uint32_t) {}
 
   // Space for `n` more body bytes, or null when they do not fit (the writer then fails).
   char* reserve(int n) {
@@ -133,7 +147,8 @@ inline void copy_short(char* to, const char* from, int n) {
 
 // A writer for a sentence whose area has room for kLongestFastBody: fields reserve without
 // a check. A field that would leave its fast path gives up instead (fail()), and the
-// sentence is then written again with a SentenceWriter.
+// sentence is then written again with a SentenceWriter. It keeps the checksum as the fields
+// write, so that the body is not read again.
 class UncheckedWriter {
  public:
   explicit UncheckedWriter(char* area) : at_(area) {}
@@ -142,10 +157,20 @@ class UncheckedWriter {
   void fail() { gave_up_ = true; }
   char* end() const { return at_; }
 
-  // Where the next byte goes, and the text written since `begin`: fast-path text only, so a
-  // copy of it is no longer than the fields that wrote it could be.
-  const char* at() const { return at_; }
-  Span since(const char* begin) const { return {begin, static_cast<int>(at_ - begin)}; }
+  // Each field hands over the bytes it stored, XORed together in any lanes of a word: the
+  // XOR of all bytes does not depend on where each one lies.
+  void mix(std::uint32_t bytes) { bytes_ ^= bytes; }
+  // The XOR of all bytes written.
+  unsigned checksum() const {
+    const std::uint32_t halves = bytes_ ^ (bytes_ >> 16);
+    return (halves ^ (halves >> 8)) & 0xff;
+  }
+
+  // The text written since the writer was `before`: fast-path text only, so a copy of it is
+  // no longer than the fields that wrote it could be.
+  Span since(const UncheckedWriter& before) const {
+    return {before.at_, static_cast<int>(at_ - before.at_), bytes_ ^ before.bytes_};
+  }
 
   // Never null (the fields' checks for a failed reservation then compile to nothing).
   char* reserve(int n) {
@@ -154,18 +179,24 @@ class UncheckedWriter {
     at_ += n;
     return at;
   }
-  void put(char c) { *at_++ = c; }
+  void put(char c) {
+    *at_++ = c;
+    mix(static_cast<unsigned char>(c));
+  }
   void put(const Span& text) {
     copy_short(at_, text.text, text.length);
     at_ += text.length;
+    mix(text.bytes);
   }
   template <int N>
   void put(const char (&text)[N]) {
     std::memcpy(reserve(N - 1), text, N - 1);
+    mix(xor_of(text));
   }
 
  private:
   char* at_;
+  std::uint32_t bytes_ = 0;
   bool gave_up_ = false;
 };
 
@@ -178,7 +209,9 @@ int write_sentence(char* area, int capacity, Layout layout) {
   const SentenceWriter checked(area, capacity);
   if (checked.room() >= kLongestFastBody) {
     const UncheckedWriter w = layout(UncheckedWriter(area));
-    if (!w.failed()) return put_tail(area, w.end());
+    // The checksum leaves out the first byte, which the layout wrote with the rest.
+    const unsigned crc = w.checksum() ^ static_cast<unsigned char>(area[0]);
+    if (!w.failed()) return put_tail(w.end(), static_cast<int>(w.end() - area), crc);
   }
   return layout(checked).finish(area, capacity);
 }
