@@ -7,9 +7,11 @@
 #include <nmea/sentence_writer.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace nmea::detail {
 
@@ -73,6 +75,14 @@ inline std::uint32_t write_width(char* end, unsigned v) {
 
 constexpr unsigned long long pow10(int n) { return n == 0 ? 1 : 10 * pow10(n - 1); }
 
+// Whether `value` has at most `Width` digits and no sign: an unsigned comparison in the
+// value's own width (a negative value wraps to a huge one).
+template <int Width, typename Value>
+constexpr bool fits_width(Value value) {
+  using Unsigned = std::make_unsigned_t<Value>;
+  return static_cast<Unsigned>(value) < pow10(Width);
+}
+
 // "%0<width>d" of any value, the slow path.
 SentenceWriter put_zero_padded(SentenceWriter w, long long value, int width);
 
@@ -91,10 +101,10 @@ inline void put_real_slow(SentenceWriter* w, double value, int width, int precis
 inline void put_real_slow(UncheckedWriter* w, double, int, int) { w->fail(); }
 
 // `Lead` (a comma, or 0 for none) and "%0<Width>d".
-template <int Width, char Lead = ',', typename Writer>
-inline void put_int_field(Writer& w, long long value) {
+template <int Width, char Lead = ',', typename Writer, typename Value>
+inline void put_int_field(Writer& w, Value value) {
   constexpr int lead = Lead != 0;
-  if (static_cast<unsigned long long>(value) < pow10(Width)) {
+  if (fits_width<Width>(value)) {
     if (char* at = w.reserve(lead + Width)) {
       if constexpr (lead) *at = Lead;
       w.mix(static_cast<unsigned char>(Lead) ^
@@ -110,7 +120,7 @@ inline void put_int_field(Writer& w, long long value) {
 template <int... Widths, typename Writer, typename... Values>
 inline void put_int_fields(Writer& w, Values... values) {
   static_assert(sizeof...(Widths) == sizeof...(Values));
-  if ((... && (static_cast<unsigned long long>(values) < pow10(Widths)))) {
+  if ((... && fits_width<Widths>(values))) {
     if (char* at = w.reserve((... + (Widths + 1)))) {
       std::uint32_t bytes = sizeof...(Widths) % 2 != 0 ? ',' : 0;  // the commas
       (...,
@@ -164,10 +174,15 @@ template <int Width, int Precision, typename Writer>
 inline void put_zero_field(Writer& w) {
   constexpr int kIntegerPlaces = Width - 1 - Precision > 1 ? Width - 1 - Precision : 1;
   constexpr int kLength = 1 + kIntegerPlaces + 1 + Precision;
+  static constexpr auto kText = [] {
+    std::array<char, kLength + 1> text{};
+    for (char& c : text) c = '0';
+    text[0] = ',';
+    text[1 + kIntegerPlaces] = '.';
+    return text;
+  }();
   if (char* at = w.reserve(kLength)) {
-    std::memset(at, '0', kLength);
-    at[0] = ',';
-    at[1 + kIntegerPlaces] = '.';
+    std::memcpy(at, kText.data(), kLength);
     w.mix(',' ^ '.' ^ ((kLength - 2) % 2 != 0 ? '0' : 0));
   }
 }
