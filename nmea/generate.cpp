@@ -237,6 +237,7 @@ template <typename Writer>
 Writer gsv_fields(Writer w, const nmea_gpgsv* r) {
   w.put("$GPGSV");
   put_int_fields<1, 1, 2>(w, r->sentence_count, r->sentence_index + 1LL, r->sats_in_view);
+#pragma GCC unroll 4  // four satellites, each a run of straight stores
   for (const nmea_satellite& s : r->sats) {
     put_int_fields<2, 2, 3, 2>(w, s.prn, s.elevation, s.azimuth, s.snr);
   }

@@ -206,14 +206,13 @@ class UncheckedWriter {
 // alias it.
 template <typename Layout>
 int write_sentence(char* area, int capacity, Layout layout) {
-  const SentenceWriter checked(area, capacity);
-  if (checked.room() >= kLongestFastBody) {
+  if (area != nullptr && capacity >= kLongestFastBody + SentenceWriter::kTailAndNul) {
     const UncheckedWriter w = layout(UncheckedWriter(area));
     // The checksum leaves out the first byte, which the layout wrote with the rest.
     const unsigned crc = w.checksum() ^ static_cast<unsigned char>(area[0]);
     if (!w.failed()) return put_tail(w.end(), static_cast<int>(w.end() - area), crc);
   }
-  return layout(checked).finish(area, capacity);
+  return layout(SentenceWriter(area, capacity)).finish(area, capacity);
 }
 
 // One conversion of the C library's printf, e.g. put_printf(w, "%-8.3e", x), bounded by the
