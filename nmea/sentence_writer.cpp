@@ -30,37 +30,12 @@ SentenceWriter put_printf(SentenceWriter w, const char* form, ...) {
   return w;
 }
 
-namespace {
-
-// "hh" of each byte value, lower-case: one load gives both checksum digits.
-struct HexPairs {
-  char digits[512];
-  constexpr HexPairs() : digits() {
-    constexpr char kHex[] = "0123456789abcdef";
-    for (int i = 0; i < 256; ++i) {
-      digits[2 * i] = kHex[i >> 4];
-      digits[2 * i + 1] = kHex[i & 0xf];
-    }
-  }
-};
-constexpr HexPairs kHexPairs;
-
-}  // namespace
-
 int put_tail(char* area, char* end) {
   const int length = static_cast<int>(end - area);
   // The scan from the first byte keeps it on the sentence's start; that byte is taken out.
   const unsigned crc =
-      scan_body</*kCommas=*/false>(area, length).crc ^ static_cast<unsigned char>(area[0]);
+      (scan_body</*kCommas=*/false>(area, length).crc ^ static_cast<unsigned char>(area[0])) & 0xff;
   return put_tail(end, length, crc);
-}
-
-int put_tail(char* end, int length, unsigned crc) {
-  crc &= 0xff;
-  end[0] = '*';
-  std::memcpy(end + 1, kHexPairs.digits + 2 * crc, 2);
-  std::memcpy(end + 3, "\r\n", 3);  // and the NUL
-  return length + 5;
 }
 
 int blank(char* area, int capacity) {

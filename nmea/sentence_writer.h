@@ -18,10 +18,30 @@ inline unsigned fold_bytes(std::uint64_t words) {
   return static_cast<unsigned>(words) & 0xff;
 }
 
+// "hh" of each byte value, lower-case: one load gives both checksum digits.
+struct HexPairs {
+  char digits[512];
+  constexpr HexPairs() : digits() {
+    constexpr char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < 256; ++i) {
+      digits[2 * i] = kHex[i >> 4];
+      digits[2 * i + 1] = kHex[i & 0xf];
+    }
+  }
+};
+inline constexpr HexPairs kHexPairs;
+
 // "*hh" CR LF and a NUL after the body [area, end); the sentence length.
 int put_tail(char* area, char* end);
-// The same with the checksum `crc` of the body already known.
-int put_tail(char* end, int length, unsigned crc);
+
+// The same after a body of `length` bytes that ends at `end` and whose checksum `crc`
+// (below 256) is known.
+inline int put_tail(char* end, int length, unsigned crc) {
+  end[0] = '*';
+  std::memcpy(end + 1, kHexPairs.digits + 2 * crc, 2);
+  std::memcpy(end + 3, "\r\n", 3);  // and the NUL
+  return length + 5;
+}
 
 // The XOR of the bytes of `text`, a constant of a layout.
 template <int N>
@@ -132,16 +152,15 @@ inline void copy_runs(char* to, const char* from, int n) {
 
 // Copies `n` bytes without a call for the short texts that fields are.
 inline void copy_short(char* to, const char* from, int n) {
-  if (n > 32) {
-    std::memcpy(to, from, static_cast<std::size_t>(n));
-  } else if (n >= 16) {
-    copy_runs<16>(to, from, n);
-  } else if (n >= 8) {
-    copy_runs<8>(to, from, n);
-  } else if (n >= 4) {
-    copy_runs<4>(to, from, n);
-  } else {
+  if (n <= 8) {
+    if (n >= 4) return copy_runs<4>(to, from, n);
     for (int i = 0; i < n; ++i) to[i] = from[i];
+  } else if (n <= 16) {
+    copy_runs<8>(to, from, n);
+  } else if (n <= 32) {
+    copy_runs<16>(to, from, n);
+  } else {
+    std::memcpy(to, from, static_cast<std::size_t>(n));
   }
 }
 
