@@ -218,7 +218,8 @@ inline void put_real_field(Writer& w, double value) {
   const bool negative = (bits >> 63) != 0;
   const auto integer = static_cast<std::uint32_t>(scaled / kScale);  // at most 2^31
   constexpr int kPadded = Width - 1 - Precision;  // integer places that zero padding fills
-  const int places = std::max(decimal_length32(integer), kPadded - negative);
+  int places = decimal_length32(integer);
+  if constexpr (kPadded > 1) places = std::max(places, kPadded - negative);
   char* at = w.reserve(1 + negative + places + 1 + Precision);
   if (at == nullptr) return;
   *at++ = ',';
@@ -238,7 +239,7 @@ inline void put_char_field(Writer& w, char code) {
   if (char* at = w.reserve(1 + (c != 0))) {
     at[0] = ',';
     if (c != 0) at[1] = code;
-    w.mix(',' ^ c);
+    w.mix(',' ^ std::uint32_t{c});
   }
 }
 
