@@ -164,6 +164,36 @@ TEST(Differential, LongestFastFieldsAtEveryCapacity) {
   }
 }
 
+// nmea_generate copies the time, the position and some reals from one sentence to a later
+// one: a state with every value at its longest fast text must still fit at every capacity,
+// and hard values in every real must still match.
+TEST(Differential, LongestAndHardStatesThroughTheDriver) {
+  nmea_info info;
+  nmea_zero_INFO(&info);
+  info.utc = {199, 11, 31, 23, 59, 59, 99};
+  info.fix_quality = 9;
+  info.fix_dimension = 9;
+  info.sats_in_use = 99;
+  info.sats_in_view = NMEA_MAX_SATELLITES;
+  for (nmea_satellite& s : info.sats) s = {99, 1, 99, 999, 99};
+  const auto set_reals = [&](double value) {
+    for (double* d : {&info.pdop, &info.hdop, &info.vdop, &info.latitude, &info.longitude,
+                      &info.altitude, &info.speed_kmh, &info.course, &info.magnetic_variation}) {
+      *d = value;
+    }
+  };
+  const Comparison whole{
+      [&](char* a, int n) { return nmea_generate(a, n, &info, 0x1f); },
+      [&](char* a, int n) { return nmea_reference::reference_generate(a, n, &info, 0x1f); }};
+  set_reals(-2147483647.9);
+  for (int capacity = 0; capacity <= 1100; ++capacity) ASSERT_TRUE(same_output(whole, capacity));
+  for (const double value : hard_values()) {
+    set_reals(value);
+    for (const int capacity : {4096, 1024, 300})
+      ASSERT_TRUE(same_output(whole, capacity)) << std::hexfloat << value << " in " << capacity;
+  }
+}
+
 TEST(Differential, HardIntegersInEveryForm) {
   const long long values[] = {INT_MIN, INT_MIN + 1, -100, -99,   -10,         -9,     -5,
                               -1,      0,           1,    9,     10,          99,     100,
