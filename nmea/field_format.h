@@ -116,16 +116,45 @@ inline void put_int_field(Writer& w, Value value) {
   put_zero_padded(&w, value, Width);
 }
 
+// ",dd" of each value below 100, and a NUL that the next byte written replaces: one load and
+// one store for the two-digit fields that most of GSA and GSV are.
+struct CommaPairs {
+  char text[100][4];
+  constexpr CommaPairs() : text() {
+    for (int v = 0; v < 100; ++v) {
+      text[v][0] = ',';
+      text[v][1] = static_cast<char>('0' + v / 10);
+      text[v][2] = static_cast<char>('0' + v % 10);
+    }
+  }
+};
+inline constexpr CommaPairs kCommaPairs;
+
+// A comma and the `Width` digits of `v` < 10^Width from `at` on; returns the bytes written
+// (see write_width). For two digits, also the byte after them, which is inside the area
+// and written again by what follows the field (another field or the tail).
+template <int Width>
+inline std::uint32_t put_comma_and_width(char* at, unsigned v) {
+  if constexpr (Width == 2) {
+    std::uint32_t word;
+    std::memcpy(&word, kCommaPairs.text[v], 4);
+    std::memcpy(at, &word, 4);
+    return word;
+  } else {
+    *at = ',';
+    return ',' ^ write_width<Width>(at + 1 + Width, v);
+  }
+}
+
 // ",%0<Width>d" for each of `values`: when all have at most `Width` digits, as one run.
 template <int... Widths, typename Writer, typename... Values>
 inline void put_int_fields(Writer& w, Values... values) {
   static_assert(sizeof...(Widths) == sizeof...(Values));
   if ((... && fits_width<Widths>(values))) {
     if (char* at = w.reserve((... + (Widths + 1)))) {
-      std::uint32_t bytes = sizeof...(Widths) % 2 != 0 ? ',' : 0;  // the commas
+      std::uint32_t bytes = 0;
       (...,
-       (*at = ',', bytes ^= write_width<Widths>(at + 1 + Widths, static_cast<unsigned>(values)),
-        at += Widths + 1));
+       (bytes ^= put_comma_and_width<Widths>(at, static_cast<unsigned>(values)), at += Widths + 1));
       w.mix(bytes);
     }
     return;
