@@ -60,8 +60,10 @@ inline void convert_gsa(const nmea_info* info, nmea_gpgsa* r) {
   }
 }
 
-// Page `index` of a set of `count` pages for `in_view` satellites (at most twelve).
-inline void fill_gsv_page(const nmea_info* info, nmea_gpgsv* r, int in_view, int count, int index) {
+inline void convert_gsv(const nmea_info* info, nmea_gpgsv* r, int page) {
+  const int in_view = std::min(info->sats_in_view, NMEA_MAX_SATELLITES);
+  const int count = gsv_pages(in_view);
+  const int index = page < count ? page : page % count;
   r->sentence_count = count;
   r->sentence_index = index;
   r->sats_in_view = in_view;
@@ -77,12 +79,6 @@ inline void fill_gsv_page(const nmea_info* info, nmea_gpgsv* r, int in_view, int
     return;
   }
   std::memcpy(r->sats, info->sats + index * NMEA_SATS_PER_GSV, sizeof r->sats);
-}
-
-inline void convert_gsv(const nmea_info* info, nmea_gpgsv* r, int page) {
-  const int in_view = std::min(info->sats_in_view, NMEA_MAX_SATELLITES);
-  const int count = gsv_pages(in_view);
-  fill_gsv_page(info, r, in_view, count, page < count ? page : page % count);
 }
 
 inline void convert_rmc(const nmea_info* info, nmea_gprmc* r) {
@@ -232,13 +228,23 @@ Writer gsa_fields(Writer w, const nmea_gpgsa* r, const SharedText& shared) {
   return w;
 }
 
+// One GSV page as its formatter reads it: from a record, or in nmea_generate straight from
+// the four satellites of the state that the page lists.
+struct GsvPage {
+  int sentence_count;
+  int sentence_index;
+  int sats_in_view;
+  const nmea_satellite* sats;  // NMEA_SATS_PER_GSV of them
+};
+
 // "$GPGSV,%1d,%1d,%02d" and per satellite ",%02d,%02d,%03d,%02d"
 template <typename Writer>
-Writer gsv_fields(Writer w, const nmea_gpgsv* r) {
+Writer gsv_fields(Writer w, const GsvPage& page) {
   w.put("$GPGSV");
-  put_int_fields<1, 1, 2>(w, r->sentence_count, r->sentence_index + 1LL, r->sats_in_view);
+  put_int_fields<1, 1, 2>(w, page.sentence_count, page.sentence_index + 1LL, page.sats_in_view);
 #pragma GCC unroll 4  // four satellites, each a run of straight stores
-  for (const nmea_satellite& s : r->sats) {
+  for (int i = 0; i < NMEA_SATS_PER_GSV; ++i) {
+    const nmea_satellite& s = page.sats[i];
     put_int_fields<2, 2, 3, 2>(w, s.prn, s.elevation, s.azimuth, s.snr);
   }
   return w;
@@ -283,8 +289,8 @@ inline int format_gga(char* area, int capacity, const nmea_gpgga* r, SharedText&
 inline int format_gsa(char* area, int capacity, const nmea_gpgsa* r, SharedText& shared) {
   return write_sentence(area, capacity, [&](auto w) { return gsa_fields(w, r, shared); });
 }
-inline int format_gsv(char* area, int capacity, const nmea_gpgsv* r, SharedText&) {
-  return write_sentence(area, capacity, [r](auto w) { return gsv_fields(w, r); });
+inline int format_gsv(char* area, int capacity, const GsvPage& page) {
+  return write_sentence(area, capacity, [&page](auto w) { return gsv_fields(w, page); });
 }
 inline int format_rmc(char* area, int capacity, const nmea_gprmc* r, SharedText& shared) {
   return write_sentence(area, capacity, [&](auto w) { return rmc_fields(w, r, shared); });
@@ -302,14 +308,13 @@ int write_one(char* area, int capacity, const nmea_info* info, SharedText& share
   return format(area, capacity, &record, shared);
 }
 
-int write_gsv_pages(char* area, int capacity, const nmea_info* info, SharedText& shared) {
+int write_gsv_pages(char* area, int capacity, const nmea_info* info, SharedText&) {
   const int in_view = std::min(info->sats_in_view, NMEA_MAX_SATELLITES);
-  const int pages = gsv_pages(in_view);
-  nmea_gpgsv record;
+  const int pages = gsv_pages(in_view);  // at most three; one for a negative count
   int count = 0;
   for (int page = 0; page < pages && capacity - count > 0; ++page) {
-    fill_gsv_page(info, &record, in_view, pages, page);
-    count += format_gsv(area + count, capacity - count, &record, shared);
+    const GsvPage listed = {pages, page, in_view, info->sats + page * NMEA_SATS_PER_GSV};
+    count += format_gsv(area + count, capacity - count, listed);
   }
   return count;
 }
@@ -378,8 +383,8 @@ int nmea_gen_GPGSA(char* area, int capacity, const nmea_gpgsa* r) {
   return format_gsa(area, capacity, r, none);
 }
 int nmea_gen_GPGSV(char* area, int capacity, const nmea_gpgsv* r) {
-  SharedText none;
-  return format_gsv(area, capacity, r, none);
+  return format_gsv(area, capacity,
+                    {r->sentence_count, r->sentence_index, r->sats_in_view, r->sats});
 }
 int nmea_gen_GPRMC(char* area, int capacity, const nmea_gprmc* r) {
   SharedText none;
