@@ -1,6 +1,6 @@
 // The defaults of the sentence records, inline, and without reading the clock for the
-// records that carry a time: for conversions, which replace the time at once, and for the
-// reader. Internal to the library: not installed.
+// records that carry a time: for the reader, which replaces the time at once, and for the
+// public resets. Internal to the library: not installed.
 #ifndef NMEA_SENTENCE_RESET_H
 #define NMEA_SENTENCE_RESET_H
 
