@@ -135,13 +135,11 @@ inline constexpr CommaPairs kCommaPairs;
 // and written again by what follows the field (another field or the tail).
 template <int Width>
 inline std::uint32_t put_comma_and_width(char* at, unsigned v) {
-  if constexpr (Width == 2 || Width == 3) {
-    // Three digits: the comma and the first two, then the last over the NUL.
+  if constexpr (Width == 2) {
     std::uint32_t word;
-    std::memcpy(&word, kCommaPairs.text[Width == 2 ? v : v / 10], 4);
+    std::memcpy(&word, kCommaPairs.text[v], 4);
     std::memcpy(at, &word, 4);
-    if constexpr (Width == 2) return word;
-    return word ^ write_width<1>(at + 4, v % 10);
+    return word;
   } else {
     *at = ',';
     return ',' ^ write_width<Width>(at + 1 + Width, v);
