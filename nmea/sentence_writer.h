@@ -136,7 +136,8 @@ class SentenceWriter {
 };
 
 // Every sentence kind's body is at most this long when each of its fields takes the fast
-// path of its field writer (all values in the ranges of real sentences).
+// path of its field writer (all values in the ranges of real sentences), or copies text
+// that fast paths wrote (see UncheckedWriter::since).
 constexpr int kLongestFastBody = 128;
 
 // Copies the first and the last K bytes of `n` (K <= n <= 2K): two runs that overlap.
@@ -227,7 +228,8 @@ template <typename Layout>
 int write_sentence(char* area, int capacity, Layout layout) {
   if (area != nullptr && capacity >= kLongestFastBody + SentenceWriter::kTailAndNul) {
     const UncheckedWriter w = layout(UncheckedWriter(area));
-    // The checksum leaves out the first byte, which the layout wrote with the rest.
+    // The checksum leaves out the first byte, which the layout wrote with the rest (taken
+    // before the test: the order makes the faster code).
     const unsigned crc = w.checksum() ^ static_cast<unsigned char>(area[0]);
     if (!w.failed()) return put_tail(w.end(), static_cast<int>(w.end() - area), crc);
   }
