@@ -229,7 +229,7 @@ int write_sentence(char* area, int capacity, Layout layout) {
   if (area != nullptr && capacity >= kLongestFastBody + SentenceWriter::kTailAndNul) {
     const UncheckedWriter w = layout(UncheckedWriter(area));
     // The checksum leaves out the first byte, which the layout wrote with the rest (taken
-    // before the test: the order makes the faster code).
+    // before the test, which compiles to fewer instructions).
     const unsigned crc = w.checksum() ^ static_cast<unsigned char>(area[0]);
     if (!w.failed()) return put_tail(w.end(), static_cast<int>(w.end() - area), crc);
   }
