@@ -310,7 +310,9 @@ int write_one(char* area, int capacity, const nmea_info* info, SharedText& share
 
 int write_gsv_pages(char* area, int capacity, const nmea_info* info, SharedText&) {
   const int in_view = std::min(info->sats_in_view, NMEA_MAX_SATELLITES);
-  const int pages = gsv_pages(in_view);  // at most three; one for a negative count
+  // At most three pages, so each lists four of the twelve slots (a negative count gives one
+  // page or none).
+  const int pages = gsv_pages(in_view);
   int count = 0;
   for (int page = 0; page < pages && capacity - count > 0; ++page) {
     const GsvPage listed = {pages, page, in_view, info->sats + page * NMEA_SATS_PER_GSV};
