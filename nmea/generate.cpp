@@ -351,29 +351,28 @@ int nmea_generate(char* area, int capacity, const nmea_info* info, int mask) {
   return count;
 }
 
-// The public conversions and formatters. The conversions zero the padding too, so that
-// records compare equal byte for byte.
+// The public conversions and formatters.
 
-void nmea_info2GPGGA(const nmea_info* info, nmea_gpgga* r) {
+namespace {
+
+// A conversion into a record zeroed first, its padding too, so that records compare equal
+// byte for byte.
+template <typename Record, typename... Page>
+void convert_zeroed(void (*convert)(const nmea_info*, Record*, Page...), const nmea_info* info,
+                    Record* r, Page... page) {
   std::memset(r, 0, sizeof *r);
-  convert_gga(info, r);
+  convert(info, r, page...);
 }
-void nmea_info2GPGSA(const nmea_info* info, nmea_gpgsa* r) {
-  std::memset(r, 0, sizeof *r);
-  convert_gsa(info, r);
-}
+
+}  // namespace
+
+void nmea_info2GPGGA(const nmea_info* info, nmea_gpgga* r) { convert_zeroed(convert_gga, info, r); }
+void nmea_info2GPGSA(const nmea_info* info, nmea_gpgsa* r) { convert_zeroed(convert_gsa, info, r); }
 void nmea_info2GPGSV(const nmea_info* info, nmea_gpgsv* r, int page) {
-  std::memset(r, 0, sizeof *r);
-  convert_gsv(info, r, page);
+  convert_zeroed(convert_gsv, info, r, page);
 }
-void nmea_info2GPRMC(const nmea_info* info, nmea_gprmc* r) {
-  std::memset(r, 0, sizeof *r);
-  convert_rmc(info, r);
-}
-void nmea_info2GPVTG(const nmea_info* info, nmea_gpvtg* r) {
-  std::memset(r, 0, sizeof *r);
-  convert_vtg(info, r);
-}
+void nmea_info2GPRMC(const nmea_info* info, nmea_gprmc* r) { convert_zeroed(convert_rmc, info, r); }
+void nmea_info2GPVTG(const nmea_info* info, nmea_gpvtg* r) { convert_zeroed(convert_vtg, info, r); }
 int nmea_gsv_npack(int sat_count) { return gsv_pages(sat_count); }
 
 int nmea_gen_GPGGA(char* area, int capacity, const nmea_gpgga* r) {
