@@ -123,8 +123,8 @@ struct CommaPairs {
   constexpr CommaPairs() : text() {
     for (int v = 0; v < 100; ++v) {
       text[v][0] = ',';
-      text[v][1] = static_cast<char>('0' + v / 10);
-      text[v][2] = static_cast<char>('0' + v % 10);
+      text[v][1] = kDigitPairs[2 * v];
+      text[v][2] = kDigitPairs[2 * v + 1];
     }
   }
 };
@@ -210,9 +210,14 @@ inline void put_zero_field(Writer& w) {
     text[1 + kIntegerPlaces] = '.';
     return text;
   }();
+  static constexpr std::uint32_t kBytes = [] {
+    std::uint32_t x = 0;
+    for (int i = 0; i < kLength; ++i) x ^= static_cast<unsigned char>(kText[i]);
+    return x;
+  }();
   if (char* at = w.reserve(kLength)) {
     std::memcpy(at, kText.data(), kLength);
-    w.mix(',' ^ '.' ^ ((kLength - 2) % 2 != 0 ? '0' : 0));
+    w.mix(kBytes);
   }
 }
 

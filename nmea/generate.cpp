@@ -118,13 +118,6 @@ struct SharedText {
   nmea::detail::Span time, position;            // GGA's, for RMC
   nmea::detail::Span hdop;                      // GGA's, for GSA
   nmea::detail::Span speed, course, variation;  // RMC's, for VTG
-
-  // The lengths alone: a few stores, where zeroing the whole would be a string operation.
-  SharedText() {
-    for (nmea::detail::Span* s : {&time, &position, &hdop, &speed, &course, &variation}) {
-      s->length = 0;
-    }
-  }
 };
 
 constexpr nmea::detail::Span kNoText = {nullptr, 0, 0};

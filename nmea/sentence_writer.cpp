@@ -34,7 +34,7 @@ int put_tail(char* area, char* end) {
   const int length = static_cast<int>(end - area);
   // The scan from the first byte keeps it on the sentence's start; that byte is taken out.
   const unsigned crc =
-      (scan_body</*kCommas=*/false>(area, length).crc ^ static_cast<unsigned char>(area[0])) & 0xff;
+      scan_body</*kCommas=*/false>(area, length).crc ^ static_cast<unsigned char>(area[0]);
   return put_tail(end, length, crc);
 }
 

@@ -55,10 +55,11 @@ constexpr std::uint32_t xor_of(const char (&text)[N]) {
 int blank(char* area, int capacity);
 
 // Text already written into an area, and the XOR of its bytes in some lanes of `bytes`;
-// none where `length` is 0 (the rest is then unset).
+// none where `length` is 0. Only the length starts set, so that a table of spans starts
+// with a few stores rather than a string operation.
 struct Span {
   const char* text;
-  int length;
+  int length = 0;
   std::uint32_t bytes;
 };
 
