@@ -18,15 +18,14 @@ using Generate = int (*)(char*, int, const nmea_info*, int);
 void run(benchmark::State& state, Generate generate, const nmea_info& info) {
   char area[4096];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(generate(area, sizeof area, &info, nmea_bench::kAllKinds));
+    benchmark::DoNotOptimize(generate(area, sizeof area, &info, NMEA_MASK_ALL));
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() *
-                          generate(area, sizeof area, &info, nmea_bench::kAllKinds));
+  state.SetBytesProcessed(state.iterations() * generate(area, sizeof area, &info, NMEA_MASK_ALL));
 }
 
-const nmea_info kDemo = nmea_bench::demo_state();
-const nmea_info kRich = nmea_bench::rich_state();
+const nmea_info kDemo = nmea_test::demo_state();
+const nmea_info kRich = nmea_test::rich_state();
 
 BENCHMARK_CAPTURE(run, ours / demo, nmea_generate, kDemo);
 BENCHMARK_CAPTURE(run, vsnprintf / demo, nmea_reference::reference_generate, kDemo);
@@ -60,9 +59,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 // The two writers must agree before they are timed.
 bool same_output(const nmea_info& info) {
   char ours[4096], theirs[4096];
-  const int n = nmea_generate(ours, sizeof ours, &info, nmea_bench::kAllKinds);
-  const int m =
-      nmea_reference::reference_generate(theirs, sizeof theirs, &info, nmea_bench::kAllKinds);
+  const int n = nmea_generate(ours, sizeof ours, &info, NMEA_MASK_ALL);
+  const int m = nmea_reference::reference_generate(theirs, sizeof theirs, &info, NMEA_MASK_ALL);
   return n == m && std::memcmp(ours, theirs, static_cast<std::size_t>(n)) == 0;
 }
 

@@ -12,9 +12,9 @@
 namespace {
 
 void read_demonstration_batch(benchmark::State& state) {
-  const nmea_info demo = nmea_bench::demo_state();
+  const nmea_info demo = nmea_test::demo_state();
   char batch[1024];
-  const int n = nmea_generate(batch, sizeof batch, &demo, nmea_bench::kAllKinds);
+  const int n = nmea_generate(batch, sizeof batch, &demo, NMEA_MASK_ALL);
   nmea_info info = {};
   for (auto _ : state) {
     benchmark::DoNotOptimize(nmea_parse_text(batch, n, &info, 0));

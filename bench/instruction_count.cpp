@@ -17,8 +17,7 @@ using Generate = int (*)(char*, int, const nmea_info*, int);
 int write_batches(Generate generate, const nmea_info* info) {
   char area[4096];
   int total = 0;
-  for (int i = 0; i < kBatches; ++i)
-    total += generate(area, sizeof area, info, nmea_bench::kAllKinds);
+  for (int i = 0; i < kBatches; ++i) total += generate(area, sizeof area, info, NMEA_MASK_ALL);
   return total;
 }
 
@@ -35,7 +34,7 @@ int read_batches(const char* text, int length) {
 extern "C" __attribute__((noinline)) int run_batches(const char* mode, const nmea_info* info) {
   if (std::strcmp(mode, "read") == 0) {
     char batch[4096];
-    const int n = nmea_generate(batch, sizeof batch, info, nmea_bench::kAllKinds);
+    const int n = nmea_generate(batch, sizeof batch, info, NMEA_MASK_ALL);
     return read_batches(batch, n);  // the generation once, the reading kBatches times
   }
   const bool ours = std::strcmp(mode, "ours") == 0;
@@ -48,7 +47,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const nmea_info info =
-      std::strcmp(argv[2], "rich") == 0 ? nmea_bench::rich_state() : nmea_bench::demo_state();
+      std::strcmp(argv[2], "rich") == 0 ? nmea_test::rich_state() : nmea_test::demo_state();
   std::printf("%d batches: %d\n", kBatches, run_batches(argv[1], &info));
   return 0;
 }

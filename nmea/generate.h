@@ -18,6 +18,9 @@ extern "C" {
 #define NMEA_MASK_GPGSV 0x04
 #define NMEA_MASK_GPRMC 0x08
 #define NMEA_MASK_GPVTG 0x10
+/** The five kinds together (0x1f). */
+#define NMEA_MASK_ALL \
+  (NMEA_MASK_GPGGA | NMEA_MASK_GPGSA | NMEA_MASK_GPGSV | NMEA_MASK_GPRMC | NMEA_MASK_GPVTG)
 
 /** Writes the kinds selected by `mask` into `area`, in the order GGA, GSA, GSV pages, RMC,
     VTG, each framed as by `nmea_printf`. Returns the total bytes written, 0 to `capacity`.

@@ -27,9 +27,10 @@ typedef struct nmea_satellite {
 
 /** One navigation state. A plain value: the generator writes whatever the fields hold. */
 typedef struct nmea_info {
-  int mask;                  /* zeroed by the reset */
-  nmea_time utc;             /* time of the state */
-  int fix_quality;           /* GGA quality: 0 no fix, above 0 a valid fix */
+  int mask;        /* NMEA_MASK_* bits of the kinds the readers merged into it; the reset zeroes it,
+                      and the generator ignores it */
+  nmea_time utc;   /* time of the state */
+  int fix_quality; /* GGA quality: 0 no fix, above 0 a valid fix */
   int fix_dimension;         /* GSA mode: 1 no fix, 2 two-dimensional, 3 three-dimensional */
   double pdop;               /* position dilution of precision */
   double hdop;               /* horizontal dilution of precision */
@@ -39,7 +40,8 @@ typedef struct nmea_info {
   double altitude;           /* antenna altitude, metres */
   double speed_kmh;          /* speed over ground, km/h */
   double course;             /* course over ground, degrees true */
-  double magnetic_variation; /* degrees */
+  double magnetic_variation; /* degrees; the readers give east positive, west negative, and
+                                the generator writes the value with its sign and 'E' */
   int sats_in_use;           /* satellites used in the fix */
   int sats_in_view;          /* satellites in view; may exceed the slots */
   nmea_satellite sats[NMEA_MAX_SATELLITES]; /* in the order GSA and GSV list them */

@@ -187,7 +187,7 @@ int run(const CLI::App& app, const Settings& s) {
   for (long long k = 0; !stop_requested && (total < 0 || k < total); ++k) {
     const double seconds = static_cast<double>(k) / s.rate;
     const nmea_info info = nmea_sim::state_at(track, sky, receiver, *start, seconds);
-    const int n = nmea_generate(batch, sizeof batch, &info, 0x1f);
+    const int n = nmea_generate(batch, sizeof batch, &info, NMEA_MASK_ALL);
     if (s.checksum_case == "upper") upper_case_checksums(batch, n);
     output->write({batch, static_cast<std::size_t>(n)});
     if (progress) show_progress(k + 1, total);

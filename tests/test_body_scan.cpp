@@ -1,4 +1,4 @@
-#include <nmea/body_scan.h>
+#include "engine/body_scan.h"
 
 #include <gtest/gtest.h>
 

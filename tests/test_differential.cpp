@@ -182,9 +182,10 @@ TEST(Differential, LongestAndHardStatesThroughTheDriver) {
       *d = value;
     }
   };
-  const Comparison whole{
-      [&](char* a, int n) { return nmea_generate(a, n, &info, 0x1f); },
-      [&](char* a, int n) { return nmea_reference::reference_generate(a, n, &info, 0x1f); }};
+  const Comparison whole{[&](char* a, int n) { return nmea_generate(a, n, &info, NMEA_MASK_ALL); },
+                         [&](char* a, int n) {
+                           return nmea_reference::reference_generate(a, n, &info, NMEA_MASK_ALL);
+                         }};
   set_reals(-2147483647.9);
   for (int capacity = 0; capacity <= 1100; ++capacity) ASSERT_TRUE(same_output(whole, capacity));
   for (const double value : hard_values()) {
@@ -302,7 +303,7 @@ TEST(Differential, RandomStatesAndRecordsInEveryKind) {
   while (std::chrono::steady_clock::now() < deadline) {
     for (int batch = 0; batch < 64; ++batch, ++states) {
       const nmea_info info = random_state(r);
-      const int mask = r.below(8) == 0 ? static_cast<int>(r.bits()) : 0x1f;
+      const int mask = r.below(8) == 0 ? static_cast<int>(r.bits()) : NMEA_MASK_ALL;
       const Comparison whole{
           [&](char* a, int n) { return nmea_generate(a, n, &info, mask); },
           [&](char* a, int n) { return nmea_reference::reference_generate(a, n, &info, mask); }};

@@ -164,7 +164,7 @@ TEST(Generate, MasksChooseKindsInFixedOrder) {
       {0x21, gga},
       {0x18, lines[3] + lines[4]},
       {0x11, gga + lines[4]},
-      {0x1f, std::string(kDemoBatch)},
+      {NMEA_MASK_ALL, std::string(kDemoBatch)},
       {-1, std::string(kDemoBatch)},
   };
   const nmea_info info = demo_state();

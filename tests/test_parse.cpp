@@ -396,7 +396,7 @@ TEST(ParseText, MergesEverySentenceAmongNoise) {
                            "$GPGLL,1*00\n$GPRMC,cut $GPVTG,0.0,T,0.0,M,4.2,N,7.7,K*48\r\n";
   nmea_info info = empty_state();
   EXPECT_EQ(nmea_parse_text(text.data(), static_cast<int>(text.size()), &info, 0), 6);
-  EXPECT_EQ(info.mask, 0x1f);
+  EXPECT_EQ(info.mask, NMEA_MASK_ALL);
   EXPECT_EQ(info.latitude, 5000.0);
   EXPECT_NEAR(info.speed_kmh, 7.7, 1e-12);
   EXPECT_EQ(nmea_parse_text(text.data(), 0, &info, 0), 0);
@@ -443,11 +443,11 @@ TEST(RoundTrip, GeneratedSentencesReadBack) {
     SCOPED_TRACE(trial);
     const nmea_info in = random_state(rng);
     char area[2048];
-    const int n = nmea_generate(area, sizeof area, &in, 0x1f);
+    const int n = nmea_generate(area, sizeof area, &in, NMEA_MASK_ALL);
     nmea_info out = empty_state();
     const int pages = nmea_gsv_npack(in.sats_in_view);
     ASSERT_EQ(nmea_parse_text(area, n, &out, 0), 4 + pages);
-    EXPECT_EQ(out.mask, 0x1f);
+    EXPECT_EQ(out.mask, NMEA_MASK_ALL);
     EXPECT_EQ(std::memcmp(&out.utc, &in.utc, sizeof in.utc), 0);
     EXPECT_EQ(out.fix_quality, in.fix_quality);
     EXPECT_EQ(out.fix_dimension, in.fix_dimension);

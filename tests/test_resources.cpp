@@ -96,7 +96,7 @@ void use_everything() {
   info.speed_kmh = -1e-300;
   info.sats_in_view = 12;
   char area[8192];
-  nmea_generate(area, sizeof area, &info, 0x1f);
+  nmea_generate(area, sizeof area, &info, NMEA_MASK_ALL);
   nmea_printf(area, sizeof area, "$%s,%.300f,%e,%C,%x", "text", 1e300, 2.5, 'A', 255u);
 
   nmea_atof(kLongest.data(), static_cast<int>(kLongest.size()));
@@ -175,8 +175,8 @@ TEST(Stack, GenerateNeedsAtMostTwoKibibytes) {
     static nmea_info info;
     info = deepest_state(value);
     static char area[16384];
-    deepest =
-        std::max(deepest, stack.depth_of([] { nmea_generate(area, sizeof area, &info, 0x1f); }));
+    deepest = std::max(
+        deepest, stack.depth_of([] { nmea_generate(area, sizeof area, &info, NMEA_MASK_ALL); }));
   }
   // The frame that makecontext sets up and the lambda take some of it.
   std::printf("deepest stack of nmea_generate: %ld bytes\n", deepest);
@@ -187,7 +187,7 @@ TEST(Stack, GenerateNeedsAtMostTwoKibibytes) {
 TEST(Clock, ConversionsDoNotReadTheClockForATimeTheyReplace) {
   nmea_info info = deepest_state(1.5);
   char area[4096];
-  allocations_of([&] { nmea_generate(area, sizeof area, &info, 0x1f); });
+  allocations_of([&] { nmea_generate(area, sizeof area, &info, NMEA_MASK_ALL); });
   EXPECT_EQ(clock_reads, 0);
   allocations_of([&] {
     nmea_gprmc rmc;

@@ -1,5 +1,5 @@
-// Shared fixtures of the tests: the reference time, the demonstration state, guarded areas
-// and an independent check of sentence framing.
+// Shared fixtures of the tests: the states, the demonstration batch, guarded areas and an
+// independent check of sentence framing.
 #ifndef NMEA_TESTS_TEST_SUPPORT_H
 #define NMEA_TESTS_TEST_SUPPORT_H
 
@@ -14,12 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "demo_state.h"
+#include "states.h"
 
 namespace nmea_test {
-
-// 2013-05-06 12:34:56 UTC.
-constexpr nmea_time kReferenceTime = {113, 4, 6, 12, 34, 56, 0};
 
 // The first batch the demonstration prints at the reference time (without the newline
 // that puts adds).
@@ -29,21 +26,6 @@ constexpr std::string_view kDemoBatch =
     "$GPGSV,1,1,01,00,00,000,00,00,00,000,00,00,00,000,00,00,00,000,00*78\r\n"
     "$GPRMC,123456.00,A,5000.0000,N,3600.0000,E,4.2,0.0,060513,0.0,E,A*05\r\n"
     "$GPVTG,0.0,T,0.0,M,4.2,N,7.7,K*48\r\n";
-
-// A reset state at the reference time.
-inline nmea_info reset_state() {
-  nmea_info info;
-  nmea_zero_INFO(&info);
-  info.utc = kReferenceTime;
-  return info;
-}
-
-// The demonstration program's state at the reference time.
-inline nmea_info demo_state() {
-  nmea_info info = demo_state_now();
-  info.utc = kReferenceTime;
-  return info;
-}
 
 // `body` with its checksum tail, computed here independently of the library.
 inline std::string framed(std::string_view body) {

@@ -17,7 +17,7 @@ int main() {
   info.sats_in_use = 7;
   info.sats_in_view = 9;
   char area[1024];
-  const int n = nmea_generate(area, sizeof area, &info, 0x1f);
+  const int n = nmea_generate(area, sizeof area, &info, NMEA_MASK_ALL);
   std::fwrite(area, 1, static_cast<std::size_t>(n), stdout);
 
   char time[12];

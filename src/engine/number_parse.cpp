@@ -1,4 +1,4 @@
-#include <nmea/number_parse.h>
+#include "engine/number_parse.h"
 
 #include <bit>
 #include <charconv>
@@ -6,19 +6,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/characters.h"
+
 namespace nmea::detail {
 namespace {
-
-// The white space of the POSIX locale.
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Value of a digit in any base up to 36; 36 for a byte that is no digit.
-int digit_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-  return 36;
-}
 
 bool starts_with_word(const char* p, const char* last, const char* lower_word) {
   for (; *lower_word != '\0'; ++p, ++lower_word) {
@@ -27,17 +18,10 @@ bool starts_with_word(const char* p, const char* last, const char* lower_word) {
   return true;
 }
 
-// "0x" or "0X" followed by a hex digit, or by "." and a hex digit: strtod's hex form.
-bool has_hex_prefix(const char* p, const char* last) {
-  if (last - p < 3 || p[0] != '0' || (p[1] | 0x20) != 'x') return false;
-  if (digit_value(p[2]) < 16) return true;
-  return p[2] == '.' && last - p >= 4 && digit_value(p[3]) < 16;
-}
-
 // strtoull in base 0 of the whole text [p, last); false when a byte is left over.
 bool parse_whole_unsigned(const char* p, const char* last, unsigned long long* value) {
   int radix = 10;
-  if (last - p >= 3 && p[0] == '0' && (p[1] | 0x20) == 'x' && digit_value(p[2]) < 16) {
+  if (starts_with_hex_prefix(p, last)) {
     radix = 16;
     p += 2;
   } else if (p < last && p[0] == '0') {
@@ -112,7 +96,7 @@ bool parse_plain_decimal(const char* p, const char* last, double* value) {
 // Reads an unsigned decimal or hex number from the start of [p, last); false when there is
 // none there.
 bool parse_unsigned_real(const char* p, const char* last, double* value) {
-  const bool hex = has_hex_prefix(p, last);
+  const bool hex = starts_with_hex_prefix(p, last, /*point_allowed=*/true);
   if (hex) {
     p += 2;
   } else if (!(p < last && (digit_value(*p) < 10 || *p == '.'))) {
@@ -136,8 +120,7 @@ int parse_int(const char* p, const char* last, int radix) {
   while (p < last && is_space(*p)) ++p;
   const bool negative = p < last && *p == '-';
   if (p < last && (*p == '-' || *p == '+')) ++p;
-  const bool hex_prefix = last - p >= 3 && p[0] == '0' && (p[1] | 0x20) == 'x' &&
-                          digit_value(p[2]) < 16 && (radix == 0 || radix == 16);
+  const bool hex_prefix = (radix == 0 || radix == 16) && starts_with_hex_prefix(p, last);
   if (hex_prefix) {
     p += 2;
     radix = 16;

@@ -1,6 +1,5 @@
-#include <nmea/number_parse.h>
-#include <nmea/printf_format.h>
-#include <nmea/sentence_writer.h>
+// Reading sentence text back: the field scanner behind nmea_scanf and nmea::scan, and the
+// number parsers nmea_atoi and nmea_atof.
 #include <nmea/tok.h>
 #include <nmea/tok.hpp>
 
@@ -11,20 +10,24 @@
 #include <cstring>
 #include <type_traits>
 
+#include "engine/characters.h"
+#include "engine/number_parse.h"
+
+using nmea::detail::is_digit;
 using nmea::detail::ScanKind;
 using nmea::detail::ScanTarget;
-using nmea::detail::SentenceWriter;
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// What a scan does after a counted conversion: go on, stop with it counted, or stop
-// without it (a typed target refused it).
-enum class After { next, stop, refuse };
+// What a scan does after a counted conversion.
+enum class ScanStep {
+  go_on,
+  stop_counted,    // stops, the conversion counted
+  stop_uncounted,  // stops without counting it: a typed target refused it
+};
 
 // Receives each counted conversion of the scan: its character and field.
-using FieldSink = After (*)(void* context, char conversion, const char* field, int length);
+using FieldSink = ScanStep (*)(void* context, char conversion, const char* field, int length);
 
 // The scanner's state machine, shared by nmea_scanf and nmea::scan: literal, after-percent
 // and width states walked over the format while text remains; the character that ends a
@@ -71,9 +74,9 @@ int scan_fields(const char* text, int length, const char* format, FieldSink sink
     }
     state = State::literal;
     ++count;
-    const After after = sink(context, *f, field, static_cast<int>(cursor - field));
-    if (after == After::stop) return count;
-    if (after == After::refuse) return count - 1;
+    const ScanStep step = sink(context, *f, field, static_cast<int>(cursor - field));
+    if (step == ScanStep::stop_counted) return count;
+    if (step == ScanStep::stop_uncounted) return count - 1;
   }
   return count;
 }
@@ -127,7 +130,7 @@ void store(ScanKind kind, char conversion, void* target, std::size_t capacity, c
 }
 
 // nmea_scanf's targets: the next pointer argument, read as its conversion's type.
-After store_in_argument(void* context, char conversion, const char* field, int length) {
+ScanStep store_in_argument(void* context, char conversion, const char* field, int length) {
   std::va_list* args = static_cast<std::va_list*>(context);
   const ScanKind kind = kind_of(conversion);
   void* target = nullptr;
@@ -139,10 +142,10 @@ After store_in_argument(void* context, char conversion, const char* field, int l
     case ScanKind::real: target = va_arg(*args, double*); break;
     case ScanKind::none: target = va_arg(*args, void*); break;
   }
-  if (target == nullptr || length == 0) return After::next;
-  if (kind == ScanKind::none) return After::stop;
+  if (target == nullptr || length == 0) return ScanStep::go_on;
+  if (kind == ScanKind::none) return ScanStep::stop_counted;
   store(kind, conversion, target, static_cast<std::size_t>(length) + 1, field, length);
-  return After::next;
+  return ScanStep::go_on;
 }
 
 struct TypedTargets {
@@ -151,19 +154,19 @@ struct TypedTargets {
 };
 
 // nmea::scan's targets: typed, so that a mismatch is refused instead of stored.
-After store_in_typed_target(void* context, char conversion, const char* field, int length) {
+ScanStep store_in_typed_target(void* context, char conversion, const char* field, int length) {
   TypedTargets* targets = static_cast<TypedTargets*>(context);
-  if (targets->next == targets->end) return After::refuse;
+  if (targets->next == targets->end) return ScanStep::stop_uncounted;
   const ScanTarget& target = *targets->next++;
   const ScanKind kind = kind_of(conversion);
-  if (target.kind == ScanKind::none) return After::next;
+  if (target.kind == ScanKind::none) return ScanStep::go_on;
   if (kind == ScanKind::none)
-    return target.pointer != nullptr && length > 0 ? After::stop : After::next;
-  if (target.kind != kind) return After::refuse;
+    return target.pointer != nullptr && length > 0 ? ScanStep::stop_counted : ScanStep::go_on;
+  if (target.kind != kind) return ScanStep::stop_uncounted;
   if (target.pointer != nullptr && length > 0) {
     store(kind, conversion, target.pointer, target.capacity, field, length);
   }
-  return After::next;
+  return ScanStep::go_on;
 }
 
 }  // namespace
@@ -192,18 +195,4 @@ int nmea_atoi(const char* text, int length, int radix) {
 double nmea_atof(const char* text, int length) {
   if (length < 0 || length > NMEA_NUMBER_TEXT_MAX) return 0.0;
   return nmea::detail::parse_real(text, text + length);
-}
-
-int nmea_calc_crc(const char* bytes, int length) {
-  return static_cast<int>(nmea::detail::checksum(bytes, length));
-}
-
-int nmea_printf(char* area, int capacity, const char* format, ...) {
-  if (area == nullptr || format == nullptr || capacity <= 0) return 0;
-  SentenceWriter writer(area, capacity);
-  std::va_list args;
-  va_start(args, format);
-  writer = nmea::detail::format_body(writer, format, &args);
-  va_end(args);
-  return writer.finish(area, capacity);
 }

@@ -1,9 +1,7 @@
 // One pass over a sentence body: its checksum, where its commas are and whether a "$" is in
-// it, for the reader; the checksum alone, for the writer. Internal to the library: not installed.
-#ifndef NMEA_BODY_SCAN_H
-#define NMEA_BODY_SCAN_H
-
-#include <nmea/sentence_writer.h>
+// it, for the reader; the checksum alone, for the writer and nmea_calc_crc.
+#ifndef NMEAKIT_ENGINE_BODY_SCAN_H
+#define NMEAKIT_ENGINE_BODY_SCAN_H
 
 #include <bit>
 #include <cstdint>
@@ -16,6 +14,14 @@
 #endif
 
 namespace nmea::detail {
+
+// The XOR of the eight bytes of `words`: checksums run eight bytes at a time, then fold.
+inline unsigned fold_bytes(std::uint64_t words) {
+  words ^= words >> 32;
+  words ^= words >> 16;
+  words ^= words >> 8;
+  return static_cast<unsigned>(words) & 0xff;
+}
 
 // Bit k set where byte k of `word` (in memory order, little-endian) is `c`.
 inline unsigned bits_of(std::uint64_t word, unsigned char c) {
@@ -131,4 +137,4 @@ inline BodyScan scan_body(const char* p, int n) {
 
 }  // namespace nmea::detail
 
-#endif  // NMEA_BODY_SCAN_H
+#endif  // NMEAKIT_ENGINE_BODY_SCAN_H

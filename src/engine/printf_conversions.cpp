@@ -1,35 +1,22 @@
-#include <nmea/field_format.h>
+#include "engine/printf_conversions.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "engine/digits.h"
+#include "engine/portability.h"
+
 namespace nmea::detail {
 namespace {
 
 using u64 = std::uint64_t;
-__extension__ typedef unsigned __int128 u128;
 
 constexpr int kMaxFastPrecision = 19;  // 10^19 still fits 64 bits
 constexpr std::uint32_t kLimbBase = 1000000000;
 constexpr u64 kFractionBits = (u64{1} << 52) - 1;
 constexpr u64 kHiddenBit = u64{1} << 52;
-
-int decimal_length(u64 v) {
-  int n = 1;
-  for (u64 bound = 10; n < 20 && v >= bound; bound *= 10) ++n;
-  return n;
-}
-
-void write_digits(char* end, u64 v, int n) {
-  for (; v > 0xffffffff && n >= 2; n -= 2) {
-    end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
-    v /= 100;
-  }
-  write_digits32(end, static_cast<std::uint32_t>(v), n);
-}
 
 // memset for the padding runs, which are mostly empty: no call for those.
 void fill(char* at, char c, int n) {
@@ -42,7 +29,7 @@ int padding(const FieldForm& form, int length) {
 
 // A text field ("nan", a string, a character) padded with spaces: the '0' flag does not
 // apply to text.
-void put_text(SentenceWriter& w, const char* text, int length, char sign, const FieldForm& form) {
+void put_text(CheckedWriter& w, const char* text, int length, char sign, const FieldForm& form) {
   const int full = length + (sign != 0);
   const int pad = padding(form, full);
   char* at = w.reserve(full + pad);
@@ -76,10 +63,10 @@ struct Rounded {
   u64 fraction;
 };
 
-// Rounds half up to even, given whether the rest beyond the last kept digit is above or at
-// half a unit of it.
-[[gnu::always_inline]] inline void round_half_even(Rounded& r, bool above_half, bool at_half,
-                                                   int precision, u64 scale) {
+// Rounds half to even, given whether the rest beyond the last kept digit is above or at half
+// a unit of it.
+NMEA_ALWAYS_INLINE void round_half_even(Rounded& r, bool above_half, bool at_half, int precision,
+                                        u64 scale) {
   const bool odd = ((precision > 0 ? r.fraction : r.integer) & 1) != 0;
   if ((above_half || (at_half && odd)) && ++r.fraction == scale) {
     r.fraction = 0;
@@ -90,33 +77,33 @@ struct Rounded {
 // mantissa * 2^-places exactly, to `precision` <= 19 digits, for 0 < places <= 64: the
 // fraction scaled to 64 bits times 10^precision is a 128-bit product whose high half is the
 // digits and whose low half is the rest.
-[[gnu::always_inline]] inline Rounded round_short_fraction(u64 mantissa, int places, int precision,
-                                                           u64 scale) {
+NMEA_ALWAYS_INLINE Rounded round_short_fraction(u64 mantissa, int places, int precision,
+                                                u64 scale) {
   Rounded r;
   r.integer = places < 64 ? mantissa >> places : 0;
   const u64 fraction = places < 64 ? mantissa << (64 - places) : mantissa;
-  const u128 product = static_cast<u128>(fraction) * scale;
-  r.fraction = static_cast<u64>(product >> 64);
-  const u64 rest = static_cast<u64>(product);
+  const Wide product = multiply_wide(fraction, scale);
+  r.fraction = product.high;
+  const u64 rest = product.low;
   round_half_even(r, rest > (u64{1} << 63), rest == (u64{1} << 63), precision, scale);
   return r;
 }
 
-// The same for 64 < places < 128, where the value is below 2^-11.
+// The same for 64 < places < 128, where the value is below 2^-11: the digits are the product
+// shifted down by `places`, the rest the bits below them.
 Rounded round_small_fraction(u64 mantissa, int places, int precision, u64 scale) {
-  const u128 product = static_cast<u128>(mantissa) * scale;
-  Rounded r{0, static_cast<u64>(product >> places)};
-  const u128 rest = product & ((u128{1} << places) - 1);
-  const u128 half = u128{1} << (places - 1);
-  round_half_even(r, rest > half, rest == half, precision, scale);
+  const Wide product = multiply_wide(mantissa, scale);
+  const int shift = places - 64;  // 1 to 63, within the high half
+  Rounded r{0, product.high >> shift};
+  const u64 rest_high = product.high & ((u64{1} << shift) - 1);
+  const u64 half_high = u64{1} << (shift - 1);
+  const bool above = rest_high > half_high || (rest_high == half_high && product.low != 0);
+  const bool at = rest_high == half_high && product.low == 0;
+  round_half_even(r, above, at, precision, scale);
   return r;
 }
 
-u64 scale_of(int precision) {
-  u64 scale = 1;
-  for (int i = 0; i < precision; ++i) scale *= 10;
-  return scale;
-}
+u64 scale_of(int precision) { return pow10(precision); }
 
 // A value below 2^64 to at most 19 fraction digits.
 Rounded round_fixed(Binary b, int precision) {
@@ -138,7 +125,7 @@ struct FixedField {
 // Reserves a finite "%f" field of `integer_digits` and `precision` fraction digits, and
 // writes its space padding, sign and decimal point. Zero padding is left to the digit
 // writer, which puts leading zeros into all `integer_places`.
-FixedField reserve_fixed(SentenceWriter& w, char sign, int integer_digits, int precision,
+FixedField reserve_fixed(CheckedWriter& w, char sign, int integer_digits, int precision,
                          const FieldForm& form) {
   const bool point = precision > 0 || form.alternate;
   const int length = (sign != 0) + integer_digits + point + precision;
@@ -159,12 +146,12 @@ FixedField reserve_fixed(SentenceWriter& w, char sign, int integer_digits, int p
   return {integer_end, places, integer_end + point};
 }
 
-void put_rounded(SentenceWriter& w, char sign, Rounded r, int precision, const FieldForm& form) {
+void put_rounded(CheckedWriter& w, char sign, Rounded r, int precision, const FieldForm& form) {
   const FixedField field = reserve_fixed(w, sign, decimal_length(r.integer), precision, form);
   if (field.integer_end == nullptr) return;
-  write_digits(field.integer_end, r.integer, field.integer_places);
+  write_digits_ending_at(field.integer_end, r.integer, field.integer_places);
   if (precision <= kMaxFastPrecision) {
-    write_digits(field.fraction + precision, r.fraction, precision);
+    write_digits_ending_at(field.fraction + precision, r.fraction, precision);
   } else {
     fill(field.fraction, '0', precision);  // only for a fraction that is zero
   }
@@ -172,7 +159,7 @@ void put_rounded(SentenceWriter& w, char sign, Rounded r, int precision, const F
 
 // A value at or above 2^64 is an integer of up to 309 digits: built in base 10^9 limbs,
 // least significant first.
-void put_fixed_huge(SentenceWriter& w, char sign, Binary b, int precision, const FieldForm& form) {
+void put_fixed_huge(CheckedWriter& w, char sign, Binary b, int precision, const FieldForm& form) {
   std::uint32_t limbs[36];
   limbs[0] = static_cast<std::uint32_t>(b.mantissa % kLimbBase);
   limbs[1] = static_cast<std::uint32_t>(b.mantissa / kLimbBase);  // below 2^53 / 10^9
@@ -195,12 +182,12 @@ void put_fixed_huge(SentenceWriter& w, char sign, Binary b, int precision, const
   const FixedField field = reserve_fixed(w, sign, digits, precision, form);
   if (field.integer_end == nullptr) return;
   char* at = field.integer_end - digits;
-  write_digits(at, 0, field.integer_places - digits);  // zero padding
+  write_digits_ending_at(at, 0u, field.integer_places - digits);  // zero padding
   at += top_digits;
-  write_digits(at, limbs[count - 1], top_digits);
+  write_digits_ending_at(at, limbs[count - 1], top_digits);
   for (int i = count - 2; i >= 0; --i) {
     at += 9;
-    write_digits(at, limbs[i], 9);
+    write_digits_ending_at(at, limbs[i], 9);
   }
   fill(field.fraction, '0', precision);
 }
@@ -212,10 +199,14 @@ class LongFraction {
   // fraction / 2^places, with fraction < 2^places and places <= 1088.
   LongFraction(u64 fraction, int places) : count_((places + 31) / 32) {
     std::fill(limbs_, limbs_ + count_, 0u);
-    const u128 aligned = static_cast<u128>(fraction) << (32 * count_ - places);
-    for (int i = 0; i < 3 && i < count_; ++i) {
-      limbs_[i] = static_cast<std::uint32_t>(aligned >> (32 * i));
-    }
+    // fraction << shift in three limbs: its low 64 bits, and the bits shifted out of them.
+    const int shift = 32 * count_ - places;  // 0 to 31
+    const u64 low = fraction << shift;
+    const u64 high = shift == 0 ? 0 : fraction >> (64 - shift);
+    const std::uint32_t aligned[3] = {static_cast<std::uint32_t>(low),
+                                      static_cast<std::uint32_t>(low >> 32),
+                                      static_cast<std::uint32_t>(high)};
+    for (int i = 0; i < 3 && i < count_; ++i) limbs_[i] = aligned[i];
   }
   bool zero() const { return none_below(count_); }
   std::uint32_t next_nine_digits() {
@@ -250,7 +241,7 @@ bool write_long_fraction(LongFraction& fraction, char* out, int precision) {
     }
     const std::uint32_t chunk = fraction.next_nine_digits();
     if (remaining >= 9) {
-      write_digits(out + 9, chunk, 9);
+      write_digits_ending_at(out + 9, chunk, 9);
       out += 9;
       remaining -= 9;
       continue;
@@ -259,7 +250,7 @@ bool write_long_fraction(LongFraction& fraction, char* out, int precision) {
     const auto unit = static_cast<std::uint32_t>(scale_of(9 - remaining));
     const std::uint32_t kept = chunk / unit;
     const std::uint32_t rest = chunk % unit;
-    write_digits(out + remaining, kept, remaining);
+    write_digits_ending_at(out + remaining, kept, remaining);
     const bool exact = fraction.zero();
     const bool above = rest > unit / 2 || (rest == unit / 2 && !exact);
     return above || (rest == unit / 2 && exact && (kept & 1) != 0);
@@ -270,15 +261,15 @@ bool write_long_fraction(LongFraction& fraction, char* out, int precision) {
 
 // More than 19 fraction digits of a value below 2^64: the exact fraction, nine digits at a
 // time.
-void put_fixed_long(SentenceWriter& w, char sign, Binary b, int precision, const FieldForm& form) {
+void put_fixed_long(CheckedWriter& w, char sign, Binary b, int precision, const FieldForm& form) {
   if (b.exponent >= 0) return put_rounded(w, sign, {b.mantissa << b.exponent, 0}, precision, form);
   const int places = -b.exponent;
   const u64 integer = places < 64 ? b.mantissa >> places : 0;
   LongFraction fraction(places < 64 ? b.mantissa & ((u64{1} << places) - 1) : b.mantissa, places);
-  const SentenceWriter before = w;
+  const CheckedWriter before = w;
   const FixedField field = reserve_fixed(w, sign, decimal_length(integer), precision, form);
   if (field.integer_end == nullptr) return;
-  write_digits(field.integer_end, integer, field.integer_places);
+  write_digits_ending_at(field.integer_end, integer, field.integer_places);
   if (!write_long_fraction(fraction, field.fraction, precision)) return;
   for (char* d = field.fraction + precision - 1; d >= field.fraction; --d) {
     if (*d != '9') {
@@ -294,7 +285,7 @@ void put_fixed_long(SentenceWriter& w, char sign, Binary b, int precision, const
 
 }  // namespace
 
-SentenceWriter put_integer(SentenceWriter w, long long value, const FieldForm& form) {
+CheckedWriter put_integer(CheckedWriter w, long long value, const FieldForm& form) {
   const bool negative = value < 0;
   const u64 magnitude = negative ? 0 - static_cast<u64>(value) : static_cast<u64>(value);
   const char sign = negative ? '-' : form.sign;
@@ -315,12 +306,12 @@ SentenceWriter put_integer(SentenceWriter w, long long value, const FieldForm& f
     at += pad;
   }
   if (sign != 0) *at++ = sign;
-  write_digits(at + places, magnitude, places);
+  write_digits_ending_at(at + places, magnitude, places);
   if (form.left) fill(at + places, ' ', pad);
   return w;
 }
 
-SentenceWriter put_fixed(SentenceWriter w, double value, const FieldForm& form) {
+CheckedWriter put_fixed(CheckedWriter w, double value, const FieldForm& form) {
   const u64 bits = std::bit_cast<u64>(value);
   const char sign = (bits >> 63) != 0 ? '-' : form.sign;
   const int precision = form.precision < 0 ? 6 : form.precision;
@@ -338,7 +329,7 @@ SentenceWriter put_fixed(SentenceWriter w, double value, const FieldForm& form) 
   return w;
 }
 
-SentenceWriter put_string(SentenceWriter w, const char* text, const FieldForm& form) {
+CheckedWriter put_string(CheckedWriter w, const char* text, const FieldForm& form) {
   static constexpr char kNull[] = "(null)";
   if (text == nullptr) {
     // glibc writes "(null)" only where the precision leaves room for all of it.
@@ -346,7 +337,8 @@ SentenceWriter put_string(SentenceWriter w, const char* text, const FieldForm& f
   }
   const std::size_t limit =
       form.precision < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(form.precision);
-  const std::size_t length = strnlen(text, limit);
+  std::size_t length = 0;  // strnlen, which not every C library declares
+  while (length < limit && text[length] != '\0') ++length;
   if (length > 0x7fffffff) {
     w.fail();
   } else {
@@ -355,12 +347,12 @@ SentenceWriter put_string(SentenceWriter w, const char* text, const FieldForm& f
   return w;
 }
 
-SentenceWriter put_byte(SentenceWriter w, char c, const FieldForm& form) {
+CheckedWriter put_byte(CheckedWriter w, char c, const FieldForm& form) {
   put_text(w, &c, 1, 0, form);
   return w;
 }
 
-SentenceWriter put_character_code(SentenceWriter w, int code, const FieldForm& form) {
+CheckedWriter put_character_code(CheckedWriter w, int code, const FieldForm& form) {
   if (code < 0 || code > 127) {
     w.fail();  // no character of the POSIX locale
   } else {
@@ -370,7 +362,7 @@ SentenceWriter put_character_code(SentenceWriter w, int code, const FieldForm& f
   return w;
 }
 
-SentenceWriter put_real_slow(SentenceWriter w, double value, int width, int precision) {
+CheckedWriter put_real_slow(CheckedWriter w, double value, int width, int precision) {
   w.put(',');
   FieldForm form;
   form.width = width;
@@ -379,7 +371,7 @@ SentenceWriter put_real_slow(SentenceWriter w, double value, int width, int prec
   return put_fixed(w, value, form);
 }
 
-SentenceWriter put_zero_padded(SentenceWriter w, long long value, int width) {
+CheckedWriter put_zero_padded(CheckedWriter w, long long value, int width) {
   FieldForm form;
   form.width = width;
   form.zero = true;

@@ -1,9 +1,11 @@
-// Counted, locale-free number parsing behind nmea_atoi and nmea_atof. Internal to the
-// library: not installed.
-#ifndef NMEA_NUMBER_PARSE_H
-#define NMEA_NUMBER_PARSE_H
+// Counted, locale-free number parsing: strtol and strtod for nmea_atoi and nmea_atof, and the
+// stricter readers of sentence fields.
+#ifndef NMEAKIT_ENGINE_NUMBER_PARSE_H
+#define NMEAKIT_ENGINE_NUMBER_PARSE_H
 
 #include <climits>
+
+#include "engine/digits.h"
 
 namespace nmea::detail {
 
@@ -83,16 +85,12 @@ inline PlainDecimal read_plain_decimal(const char* p, const char* last) {
   return d;
 }
 
-// A mantissa up to 2^53 (and no more than 19 digits, which cannot overflow) and up to 22
-// decimals make an exact double and an exact power of ten, whose quotient is the correctly
-// rounded value. False where that does not hold.
-inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
+// The value of `d` when one division gives it correctly rounded: a mantissa up to 2^53 (of no
+// more than 19 digits, which cannot overflow) and up to 22 decimals make an exact double and
+// an exact power of ten. False where that does not hold.
 inline bool exact_value(const PlainDecimal& d, double* value) {
   if (d.digits > 19 || d.mantissa > (1ULL << 53) || d.decimals > 22) return false;
-  *value = static_cast<double>(d.mantissa) / kPowersOfTen[d.decimals];
+  *value = static_cast<double>(d.mantissa) / kExactPowersOfTen[d.decimals];
   return true;
 }
 
@@ -102,7 +100,7 @@ inline bool parse_decimal_field(const char* first, const char* last, double* val
   if (last - first <= 16) {
     const PlainDecimal d = read_plain_decimal(first, last);
     if (d.end == last && d.digits > 0) {
-      *value = static_cast<double>(d.mantissa) / kPowersOfTen[d.decimals];
+      *value = static_cast<double>(d.mantissa) / kExactPowersOfTen[d.decimals];
       return true;
     }
   }
@@ -119,4 +117,4 @@ inline bool parse_decimal_field(const char* first, const char* last, double* val
 
 }  // namespace nmea::detail
 
-#endif  // NMEA_NUMBER_PARSE_H
+#endif  // NMEAKIT_ENGINE_NUMBER_PARSE_H

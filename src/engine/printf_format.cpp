@@ -1,15 +1,41 @@
-#include <nmea/field_format.h>
-#include <nmea/printf_format.h>
+#include "engine/printf_format.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <type_traits>
 
+#include "engine/characters.h"
+#include "engine/digits.h"
+#include "engine/printf_conversions.h"
+
 namespace nmea::detail {
 namespace {
+
+// One conversion of the C library's printf, e.g. put_printf(w, "%-8.3e", x), bounded by the
+// room left.
+CheckedWriter put_printf(CheckedWriter w, const char* form, ...) {
+  if (w.failed()) return w;
+  const int room = w.room();
+  std::va_list args;
+  va_start(args, form);
+  char probe[1];
+  // The body may take `room` bytes, and the NUL after them is still inside the area.
+  const int n = room > 0
+                    ? std::vsnprintf(w.reserve(0), static_cast<std::size_t>(room) + 1, form, args)
+                    : std::vsnprintf(probe, 0, form, args);
+  va_end(args);
+  if (n < 0) {
+    w.fail();
+  } else {
+    w.reserve(n);  // fails when the conversion was cut
+  }
+  return w;
+}
 
 enum class Length { none, hh, h, l, ll, j, z, t, L };
 
@@ -24,8 +50,6 @@ struct Directive {
 
 // Widths and precisions beyond this are refused; no sentence comes near it.
 constexpr int kMaxCount = 99999999;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool read_count(const char*& p, std::va_list* args, int* value) {
   if (*p == '*') {
@@ -62,12 +86,12 @@ Length read_length(const char*& p) {
   }
 }
 
+// The decimal digits of a count (0 to kMaxCount), advancing `out` past them.
 void append_number(char*& out, int value) {
-  char digits[12];
-  int n = 0;
-  do digits[n++] = static_cast<char>('0' + value % 10);
-  while ((value /= 10) != 0);
-  while (n > 0) *out++ = digits[--n];
+  const auto v = static_cast<std::uint32_t>(value);
+  const int n = decimal_length(v);
+  write_digits_ending_at(out + n, v, n);
+  out += n;
 }
 
 // The directive as the C library's printf takes it, with the counts written out.
@@ -140,7 +164,7 @@ long long signed_argument(Length length, std::va_list* args) {
   }
 }
 
-void put_unsigned(SentenceWriter& w, const Directive& d, std::va_list* args) {
+void put_unsigned(CheckedWriter& w, const Directive& d, std::va_list* args) {
   switch (d.length) {
     case Length::none:
     case Length::hh:
@@ -159,14 +183,14 @@ void put_unsigned(SentenceWriter& w, const Directive& d, std::va_list* args) {
 // Output of every numeric conversion is at least its precision long, and of every
 // conversion at least its width: a directive that cannot fit fails before any formatter
 // spends time on it.
-bool cannot_fit(const SentenceWriter& w, const Directive& d) {
+bool cannot_fit(const CheckedWriter& w, const Directive& d) {
   const int room = std::max(w.room(), 0);
   const bool precision_is_minimum = std::strchr("diouxXfFeEaA", d.type) != nullptr;
   return d.form.width > room || (precision_is_minimum && d.form.precision > room);
 }
 
 // The conversions the library writes itself, locale-free.
-bool put_own(SentenceWriter& w, const Directive& d, std::va_list* args) {
+bool put_own(CheckedWriter& w, const Directive& d, std::va_list* args) {
   const bool plain = d.length == Length::none;
   switch (d.type) {
     case 'd':
@@ -192,7 +216,7 @@ bool put_own(SentenceWriter& w, const Directive& d, std::va_list* args) {
 }
 
 // The other conversions of printf, handed to the C library.
-void put_standard(SentenceWriter& w, const Directive& d, std::va_list* args) {
+void put_standard(CheckedWriter& w, const Directive& d, std::va_list* args) {
   switch (d.type) {
     case 'o':
     case 'u':
@@ -228,7 +252,7 @@ void put_standard(SentenceWriter& w, const Directive& d, std::va_list* args) {
   }
 }
 
-void put_directive(SentenceWriter& w, const Directive& d, std::va_list* args) {
+void put_directive(CheckedWriter& w, const Directive& d, std::va_list* args) {
   if (d.type == '%') return w.put('%');
   if (d.type == 'C') {
     if (d.length != Length::none) return w.fail();
@@ -241,7 +265,7 @@ void put_directive(SentenceWriter& w, const Directive& d, std::va_list* args) {
 
 }  // namespace
 
-SentenceWriter format_body(SentenceWriter w, const char* format, std::va_list* args) {
+CheckedWriter format_body(CheckedWriter w, const char* format, std::va_list* args) {
   for (const char* p = format; *p != '\0' && !w.failed();) {
     const char* literal_end = p;
     while (*literal_end != '\0' && *literal_end != '%') ++literal_end;

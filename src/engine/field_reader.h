@@ -1,0 +1,149 @@
+// The reader of a framed sentence's fields: each call takes the next field, checks it and
+// stores it into a record, setting its bit in the record's `present` bits.
+#ifndef NMEAKIT_ENGINE_FIELD_READER_H
+#define NMEAKIT_ENGINE_FIELD_READER_H
+
+#include <nmea/parse.h>
+#include <nmea/time.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/characters.h"
+#include "engine/frame.h"
+#include "engine/number_parse.h"
+
+namespace nmea::detail {
+
+// The text of one field, which may be empty.
+struct Field {
+  const char* text;
+  int length;
+  bool empty() const { return length == 0; }
+};
+
+inline bool all_digits(const char* p, const char* end) {
+  return p < end && std::all_of(p, end, [](char c) { return is_digit(c); });
+}
+
+inline int two_digits(const char* p) { return 10 * (p[0] - '0') + (p[1] - '0'); }
+
+// Takes the fields of a sentence in order and stores the non-empty ones into a record,
+// setting their bits in `present`; a field that cannot be read makes the sentence
+// malformed. Fields past the last are empty, like the trailing fields older receivers leave
+// out.
+class FieldReader {
+ public:
+  explicit FieldReader(const Sentence& s)
+      : body_(s.body),
+        at_(s.fields),
+        end_(s.length),
+        low_commas_(s.low_commas),
+        high_commas_(s.high_commas) {}
+  int present() const { return present_; }
+  void mark(int bit) { present_ |= bit; }
+  // Stores the bits of the fields read; the result of the sentence.
+  int finish(int* present) const {
+    *present = present_;
+    return ok_ ? NMEA_READ_OK : NMEA_READ_MALFORMED;
+  }
+
+  // The commas found by the frame mark where each field ends.
+  Field next() {
+    if (at_ >= end_) return {"", 0};
+    const int comma = take_comma(low_commas_, high_commas_);
+    const int stop = comma >= 0 ? comma : end_;
+    const Field f = {body_ + at_, stop - at_};
+    at_ = stop + 1;
+    return f;
+  }
+  // Whether a field follows those read, if only an empty one.
+  bool more() const { return at_ <= end_; }
+  void skip(int fields) {
+    for (int i = 0; i < fields; ++i) next();
+  }
+
+  void integer(int bit, int* target) {
+    const Field f = next();
+    if (f.empty()) return;
+    if (!parse_integer_field(f.text, f.text + f.length, target)) return fail();
+    present_ |= bit;
+  }
+  void real(int bit, double* target) {
+    const Field f = next();
+    if (f.empty()) return;
+    if (!parse_decimal_field(f.text, f.text + f.length, target)) return fail();
+    present_ |= bit;
+  }
+  // One of two letters `a` and `b`; any letter where `a` is 0.
+  void letter(int bit, char* target, char a = 0, char b = 0) {
+    const Field f = next();
+    if (f.empty()) return;
+    const char c = f.text[0];
+    const bool known = a != 0 ? (c == a || c == (b != 0 ? b : a)) : (c >= 'A' && c <= 'Z');
+    if (f.length != 1 || !known) return fail();
+    *target = f.text[0];
+    present_ |= bit;
+  }
+  // A value and the hemisphere letter after it; both or neither.
+  void coordinate(int bit, double* value, char* hemisphere, char positive, char negative) {
+    const Field number = next();
+    const Field letter = next();
+    if (number.empty() && letter.empty()) return;
+    const char h = letter.length == 1 ? letter.text[0] : 0;
+    if (!parse_decimal_field(number.text, number.text + number.length, value) ||
+        (h != positive && h != negative)) {
+      return fail();
+    }
+    *hemisphere = h;
+    present_ |= bit;
+  }
+  // hhmmss with no fraction or any number of fractional digits, of which two are kept.
+  void time(int bit, nmea_time* t) {
+    const Field f = next();
+    if (f.empty()) return;
+    const char* end = f.text + f.length;
+    const bool fraction = f.length > 6 && f.text[6] == '.';
+    if (f.length < 6 || !all_digits(f.text, f.text + 6) ||
+        (f.length > 6 && !(fraction && (f.length == 7 || all_digits(f.text + 7, end))))) {
+      return fail();
+    }
+    const int hour = two_digits(f.text), minute = two_digits(f.text + 2);
+    const int second = two_digits(f.text + 4);
+    if (hour > 23 || minute > 59 || second > 60) return fail();
+    const int tenths = f.length > 7 ? f.text[7] - '0' : 0;
+    const int hundredths = f.length > 8 ? f.text[8] - '0' : 0;
+    t->hour = hour;
+    t->minute = minute;
+    t->second = second;
+    t->hundredths = 10 * tenths + hundredths;
+    present_ |= bit;
+  }
+  // ddmmyy; two-digit years are 2000 to 2099.
+  void date(int bit, nmea_time* t) {
+    const Field f = next();
+    if (f.empty()) return;
+    if (f.length != 6 || !all_digits(f.text, f.text + 6)) return fail();
+    const int day = two_digits(f.text), month = two_digits(f.text + 2);
+    const int year = two_digits(f.text + 4);
+    if (day < 1 || day > 31 || month < 1 || month > 12) return fail();
+    t->day = day;
+    t->month = month - 1;
+    t->year = year + 100;
+    present_ |= bit;
+  }
+
+ private:
+  void fail() { ok_ = false; }
+  const char* body_;
+  int at_;
+  int end_;
+  std::uint64_t low_commas_;
+  std::uint64_t high_commas_;
+  int present_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace nmea::detail
+
+#endif  // NMEAKIT_ENGINE_FIELD_READER_H

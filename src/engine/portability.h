@@ -1,0 +1,61 @@
+// The compiler extensions the engine uses, each behind a name with a plain fallback: a
+// compiler without them (or a target without 128-bit integers, such as any 32-bit one) builds
+// the same code, only without the hint.
+#ifndef NMEAKIT_ENGINE_PORTABILITY_H
+#define NMEAKIT_ENGINE_PORTABILITY_H
+
+#include <cstdint>
+
+#if defined(__GNUC__) || defined(__clang__)
+// Inline even where the optimiser would not: a call would keep a writer in memory.
+#define NMEA_ALWAYS_INLINE [[gnu::always_inline]] inline
+// The same for a lambda, after its parameter list.
+#define NMEA_ALWAYS_INLINE_LAMBDA __attribute__((always_inline))
+// Tells the optimiser that `pointer` is never null, so that checks for null compile to nothing.
+#define NMEA_ASSUME_NOT_NULL(pointer)                  \
+  do {                                                 \
+    if ((pointer) == nullptr) __builtin_unreachable(); \
+  } while (false)
+#define NMEA_PRAGMA(text) _Pragma(#text)
+// Unrolls the loop that follows `count` times.
+#define NMEA_UNROLL(count) NMEA_PRAGMA(GCC unroll count)
+#else
+#define NMEA_ALWAYS_INLINE inline
+#define NMEA_ALWAYS_INLINE_LAMBDA
+#define NMEA_ASSUME_NOT_NULL(pointer) static_cast<void>(0)
+#define NMEA_UNROLL(count)
+#endif
+
+namespace nmea::detail {
+
+// The 128-bit product of two 64-bit values, as its high and low halves.
+struct Wide {
+  std::uint64_t high;
+  std::uint64_t low;
+};
+
+// The product from four 32-bit partial products: for targets without 128-bit integers.
+constexpr Wide multiply_wide_portable(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a_low = a & 0xffffffff, a_high = a >> 32;
+  const std::uint64_t b_low = b & 0xffffffff, b_high = b >> 32;
+  const std::uint64_t low_low = a_low * b_low;
+  const std::uint64_t high_low = a_high * b_low;
+  const std::uint64_t low_high = a_low * b_high;
+  const std::uint64_t middle = (low_low >> 32) + (high_low & 0xffffffff) + low_high;
+  return {a_high * b_high + (high_low >> 32) + (middle >> 32),
+          (middle << 32) | (low_low & 0xffffffff)};
+}
+
+inline Wide multiply_wide(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ typedef unsigned __int128 u128;
+  const u128 product = static_cast<u128>(a) * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+  return multiply_wide_portable(a, b);
+#endif
+}
+
+}  // namespace nmea::detail
+
+#endif  // NMEAKIT_ENGINE_PORTABILITY_H

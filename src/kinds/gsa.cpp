@@ -1,0 +1,152 @@
+// GSA, fix mode, satellites used and dilutions of precision.
+//   $GPGSA,A,3,00,00,00,00,00,00,00,00,00,00,00,00,0.0,0.0,0.0*32
+#include <algorithm>
+#include <cstring>
+
+#include "kinds/kind.h"
+#include "kinds/satellite_slots.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+namespace {
+
+void reset_gsa(nmea_gpgsa* r) {
+  std::memset(r, 0, sizeof *r);
+  r->selection_mode = 'A';
+  r->fix_dimension = 1;
+}
+
+inline void convert_gsa(const nmea_info* info, nmea_gpgsa* r) {
+  r->selection_mode = 'A';
+  r->fix_dimension = info->fix_dimension;
+  r->pdop = info->pdop;
+  r->hdop = info->hdop;
+  r->vdop = info->vdop;
+  r->system_id = 0;
+  r->present = 0;
+  for (int i = 0; i < NMEA_MAX_SATELLITES; ++i) {
+    r->prn[i] = info->sats[i].used_in_fix != 0 ? info->sats[i].prn : 0;
+  }
+}
+
+// "$GPGSA,%C,%1d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%02d,%03.1f,%03.1f,%03.1f"
+template <BodyWriter Writer>
+NMEA_ALWAYS_INLINE Writer gsa_layout(Writer w, const nmea_gpgsa* r, const SharedText& shared) {
+  w.put("$GPGSA");
+  put_char_field(w, r->selection_mode);
+  put_int_field<1>(w, r->fix_dimension);
+  const int* prn = r->prn;
+  put_int_run<2, 2, 2, 2, 2, 2>(w, prn[0], prn[1], prn[2], prn[3], prn[4], prn[5]);
+  put_int_run<2, 2, 2, 2, 2, 2>(w, prn[6], prn[7], prn[8], prn[9], prn[10], prn[11]);
+  put_real_field<3, 1>(w, r->pdop);
+  put_or_copy(w, shared.hdop, [&] { put_real_field<3, 1>(w, r->hdop); });
+  put_real_field<3, 1>(w, r->vdop);
+  return w;
+}
+
+inline int write_gsa_record(char* area, int capacity, const nmea_gpgsa* r, SharedText& shared) {
+  return write_sentence(area, capacity,
+                        [&](auto w) NMEA_ALWAYS_INLINE_LAMBDA { return gsa_layout(w, r, shared); });
+}
+
+// $GPGSA,A,3,05,,17,,,,,,,,,,1.9,1.1,1.5 and NMEA 4.1's system ID after the DOPs.
+int read_gsa(const Sentence& s, nmea_gpgsa* r) {
+  reset_gsa(r);
+  FieldReader f(s);
+  f.letter(NMEA_GSA_SELECTION_MODE, &r->selection_mode, 'A', 'M');
+  f.integer(NMEA_GSA_FIX_DIMENSION, &r->fix_dimension);
+  if (f.more()) f.mark(NMEA_GSA_PRN);
+  for (int i = 0; i < NMEA_MAX_SATELLITES; ++i) f.integer(0, &r->prn[i]);
+  f.real(NMEA_GSA_PDOP, &r->pdop);
+  f.real(NMEA_GSA_HDOP, &r->hdop);
+  f.real(NMEA_GSA_VDOP, &r->vdop);
+  f.integer(NMEA_GSA_SYSTEM_ID, &r->system_id);
+  return f.finish(&r->present);
+}
+
+bool lists(const nmea_gpgsa* r, int prn) {
+  return std::find(r->prn, r->prn + NMEA_MAX_SATELLITES, prn) != r->prn + NMEA_MAX_SATELLITES;
+}
+
+// A slot past the satellites in view for a used satellite that no GSV has listed yet: an
+// empty one, else one of an earlier round that this GSA does not list.
+int waiting_slot(const nmea_info* info, const nmea_gpgsa* r) {
+  for (int k = NMEA_MAX_SATELLITES - 1; k >= filled_slots(info); --k) {
+    if (info->sats[k].prn == 0) return k;
+  }
+  for (int k = NMEA_MAX_SATELLITES - 1; k >= filled_slots(info); --k) {
+    if (!lists(r, info->sats[k].prn)) return k;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int write_gsa(char* area, int capacity, const nmea_info* info, SharedText& shared) {
+  nmea_gpgsa r;
+  convert_gsa(info, &r);
+  return write_gsa_record(area, capacity, &r, shared);
+}
+
+int read_gsa_into(const Sentence& s, nmea_info* info) {
+  return read_and_merge(s, info, read_gsa, nmea_GPGSA2info);
+}
+
+}  // namespace nmea::detail
+
+using namespace nmea::detail;
+
+void nmea_zero_GPGSA(nmea_gpgsa* r) { reset_gsa(r); }
+
+void nmea_info2GPGSA(const nmea_info* info, nmea_gpgsa* r) { convert_zeroed(convert_gsa, info, r); }
+
+int nmea_gen_GPGSA(char* area, int capacity, const nmea_gpgsa* r) {
+  SharedText none;
+  return write_gsa_record(area, capacity, r, none);
+}
+
+int nmea_parse_GPGSA(const char* text, int length, nmea_gpgsa* r, int options) {
+  return read_kind(text, length, options, "GSA", read_gsa, r);
+}
+
+void nmea_GPGSA2info(const nmea_gpgsa* r, nmea_info* info) {
+  const int p = r->present;
+  if (p & NMEA_GSA_FIX_DIMENSION) info->fix_dimension = r->fix_dimension;
+  if (p & NMEA_GSA_PDOP) info->pdop = r->pdop;
+  if (p & NMEA_GSA_HDOP) info->hdop = r->hdop;
+  if (p & NMEA_GSA_VDOP) info->vdop = r->vdop;
+  if (p & NMEA_GSA_PRN) {
+    // A receiver may send one GSA per constellation: each speaks for the families of the
+    // PRNs it lists, or for all satellites when there is no fix.
+    unsigned families = 0;
+    int listed = 0;
+    bool ambiguous = false;  // Galileo or BeiDou in the PRN ranges of GPS and GLONASS
+    for (const int prn : r->prn) {
+      if (prn == 0) continue;
+      families |= family_bit(prn);
+      ambiguous = ambiguous || ((p & NMEA_GSA_SYSTEM_ID) && r->system_id >= 3 && prn <= 96);
+      ++listed;
+    }
+    if (ambiguous) {
+      info->mask |= NMEA_MASK_GPGSA;
+      return;
+    }
+    const bool no_fix = (p & NMEA_GSA_FIX_DIMENSION) && r->fix_dimension <= 1;
+    if (listed > 0 || no_fix) {  // else it speaks for no constellation
+      for (nmea_satellite& s : info->sats) {
+        if (s.prn != 0 && (no_fix || (families & family_bit(s.prn)) != 0)) {
+          s.used_in_fix = lists(r, s.prn);
+        }
+      }
+      // Used satellites not yet in view wait past the satellites in view for the GSV that
+      // lists them.
+      for (const int prn : r->prn) {
+        if (prn == 0 || slot_of(info, prn, 0, NMEA_MAX_SATELLITES) >= 0) continue;
+        const int slot = waiting_slot(info, r);
+        if (slot >= 0) info->sats[slot] = {prn, 1, 0, 0, 0};
+      }
+    }
+    if ((info->mask & NMEA_MASK_GPGGA) == 0) info->sats_in_use = listed;
+  }
+  info->mask |= NMEA_MASK_GPGSA;
+}

@@ -1,0 +1,138 @@
+// RMC, recommended minimum data: time, status, position, speed in knots, course, date,
+// magnetic variation and mode.
+//   $GPRMC,123456.00,A,5000.0000,N,3600.0000,E,4.2,0.0,060513,0.0,E,A*05
+#include <cmath>
+#include <cstring>
+
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+namespace {
+
+// nmea_zero_GPRMC but for the time, which stays zero: for the reader, which replaces it.
+void reset_rmc(nmea_gprmc* r) {
+  std::memset(r, 0, sizeof *r);
+  r->status = 'V';
+  r->lat_hemisphere = 'N';
+  r->lon_hemisphere = 'E';
+  r->variation_hemisphere = 'E';
+}
+
+inline void convert_rmc(const nmea_info* info, nmea_gprmc* r) {
+  const bool valid = info->fix_quality > 0;
+  r->utc = info->utc;
+  r->status = valid ? 'A' : 'V';
+  r->latitude = std::fabs(info->latitude);
+  r->lat_hemisphere = north_or_south(info->latitude);
+  r->longitude = std::fabs(info->longitude);
+  r->lon_hemisphere = east_or_west(info->longitude);
+  r->speed_knots = info->speed_kmh / NMEA_KMH_PER_KNOT;
+  r->course = info->course;
+  r->magnetic_variation = info->magnetic_variation;
+  r->variation_hemisphere = 'E';
+  r->mode_indicator = valid ? 'A' : 'N';
+  r->present = 0;
+}
+
+// "$GPRMC,%02d%02d%02d.%02d,%C,%07.4f,%C,%07.4f,%C,%03.1f,%03.1f,%02d%02d%02d,%03.1f,%C,%C"
+template <BodyWriter Writer>
+NMEA_ALWAYS_INLINE Writer rmc_layout(Writer w, const nmea_gprmc* r, SharedText& shared) {
+  w.put("$GPRMC");
+  put_or_copy(w, shared.time, [&] { put_time(w, r->utc); });
+  put_char_field(w, r->status);
+  put_or_copy(w, shared.position, [&] {
+    put_coordinate(w, r->latitude, r->lat_hemisphere);
+    put_coordinate(w, r->longitude, r->lon_hemisphere);
+  });
+  put_and_keep(w, shared.speed, [&] { put_real_field<3, 1>(w, r->speed_knots); });
+  put_and_keep(w, shared.course, [&] { put_real_field<3, 1>(w, r->course); });
+  put_int_field<2>(w, r->utc.day);
+  put_int_field<2, 0>(w, r->utc.month + 1LL);
+  put_int_field<2, 0>(w, r->utc.year - 100LL);
+  put_and_keep(w, shared.variation, [&] { put_real_field<3, 1>(w, r->magnetic_variation); });
+  put_char_field(w, r->variation_hemisphere);
+  put_char_field(w, r->mode_indicator);
+  return w;
+}
+
+inline int write_rmc_record(char* area, int capacity, const nmea_gprmc* r, SharedText& shared) {
+  return write_sentence(area, capacity,
+                        [&](auto w) NMEA_ALWAYS_INLINE_LAMBDA { return rmc_layout(w, r, shared); });
+}
+
+// $GPRMC,hhmmss.ss,A,llll.ll,a,yyyyy.yy,a,k.k,c.c,ddmmyy,v.v,a and, from NMEA 2.3, the mode,
+// from 4.1 the navigational status.
+int read_rmc(const Sentence& s, nmea_gprmc* r) {
+  reset_rmc(r);
+  FieldReader f(s);
+  f.time(NMEA_RMC_TIME, &r->utc);
+  f.letter(NMEA_RMC_STATUS, &r->status, 'A', 'V');
+  f.coordinate(NMEA_RMC_LATITUDE, &r->latitude, &r->lat_hemisphere, 'N', 'S');
+  f.coordinate(NMEA_RMC_LONGITUDE, &r->longitude, &r->lon_hemisphere, 'E', 'W');
+  f.real(NMEA_RMC_SPEED, &r->speed_knots);
+  f.real(NMEA_RMC_COURSE, &r->course);
+  f.date(NMEA_RMC_DATE, &r->utc);
+  f.coordinate(NMEA_RMC_VARIATION, &r->magnetic_variation, &r->variation_hemisphere, 'E', 'W');
+  f.letter(NMEA_RMC_MODE, &r->mode_indicator);
+  return f.finish(&r->present);
+}
+
+}  // namespace
+
+int write_rmc(char* area, int capacity, const nmea_info* info, SharedText& shared) {
+  nmea_gprmc r;
+  convert_rmc(info, &r);
+  return write_rmc_record(area, capacity, &r, shared);
+}
+
+int read_rmc_into(const Sentence& s, nmea_info* info) {
+  return read_and_merge(s, info, read_rmc, nmea_GPRMC2info);
+}
+
+}  // namespace nmea::detail
+
+using namespace nmea::detail;
+
+void nmea_zero_GPRMC(nmea_gprmc* r) {
+  reset_rmc(r);
+  nmea_time_now(&r->utc);
+}
+
+void nmea_info2GPRMC(const nmea_info* info, nmea_gprmc* r) { convert_zeroed(convert_rmc, info, r); }
+
+int nmea_gen_GPRMC(char* area, int capacity, const nmea_gprmc* r) {
+  SharedText none;
+  return write_rmc_record(area, capacity, r, none);
+}
+
+int nmea_parse_GPRMC(const char* text, int length, nmea_gprmc* r, int options) {
+  return read_kind(text, length, options, "RMC", read_rmc, r);
+}
+
+void nmea_GPRMC2info(const nmea_gprmc* r, nmea_info* info) {
+  const int p = r->present;
+  if (p & NMEA_RMC_TIME) {
+    info->utc.hour = r->utc.hour;
+    info->utc.minute = r->utc.minute;
+    info->utc.second = r->utc.second;
+    info->utc.hundredths = r->utc.hundredths;
+  }
+  if (p & NMEA_RMC_DATE) {
+    info->utc.day = r->utc.day;
+    info->utc.month = r->utc.month;
+    info->utc.year = r->utc.year;
+  }
+  if ((p & NMEA_RMC_STATUS) && r->status == 'V') info->fix_quality = 0;
+  if ((p & NMEA_RMC_STATUS) && r->status == 'A') {
+    if (info->fix_quality <= 0) info->fix_quality = 1;
+    if (p & NMEA_RMC_LATITUDE) info->latitude = signed_by(r->latitude, r->lat_hemisphere, 'S');
+    if (p & NMEA_RMC_LONGITUDE) info->longitude = signed_by(r->longitude, r->lon_hemisphere, 'W');
+    if (p & NMEA_RMC_SPEED) info->speed_kmh = r->speed_knots * NMEA_KMH_PER_KNOT;
+    if (p & NMEA_RMC_COURSE) info->course = r->course;
+    if (p & NMEA_RMC_VARIATION) {
+      info->magnetic_variation = signed_by(r->magnetic_variation, r->variation_hemisphere, 'W');
+    }
+  }
+  info->mask |= NMEA_MASK_GPRMC;
+}

@@ -1,0 +1,119 @@
+// VTG, track and ground speed.
+//   $GPVTG,0.0,T,0.0,M,4.2,N,7.7,K*48
+#include <cstring>
+
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+namespace {
+
+void reset_vtg(nmea_gpvtg* r) {
+  std::memset(r, 0, sizeof *r);
+  r->course_true_tag = 'T';
+  r->course_magnetic_tag = 'M';
+  r->speed_knots_tag = 'N';
+  r->speed_kmh_tag = 'K';
+}
+
+inline void convert_vtg(const nmea_info* info, nmea_gpvtg* r) {
+  r->course_true = info->course;
+  r->course_true_tag = 'T';
+  r->course_magnetic = info->magnetic_variation;
+  r->course_magnetic_tag = 'M';
+  r->speed_knots = info->speed_kmh / NMEA_KMH_PER_KNOT;
+  r->speed_knots_tag = 'N';
+  r->speed_kmh = info->speed_kmh;
+  r->speed_kmh_tag = 'K';
+  r->mode_indicator = 0;
+  r->present = 0;
+}
+
+// ",%.1f,%C": a value and its tag.
+template <BodyWriter Writer>
+NMEA_ALWAYS_INLINE void put_tagged(Writer& w, double value, char tag,
+                                   const FieldText& shared = kNoText) {
+  put_or_copy(w, shared, [&] { put_real_field<0, 1>(w, value); });
+  put_char_field(w, tag);
+}
+
+// "$GPVTG,%.1f,%C,%.1f,%C,%.1f,%C,%.1f,%C"
+template <BodyWriter Writer>
+NMEA_ALWAYS_INLINE Writer vtg_layout(Writer w, const nmea_gpvtg* r, const SharedText& shared) {
+  w.put("$GPVTG");
+  put_tagged(w, r->course_true, r->course_true_tag, shared.course);
+  put_tagged(w, r->course_magnetic, r->course_magnetic_tag, shared.variation);
+  put_tagged(w, r->speed_knots, r->speed_knots_tag, shared.speed);
+  put_tagged(w, r->speed_kmh, r->speed_kmh_tag);
+  return w;
+}
+
+inline int write_vtg_record(char* area, int capacity, const nmea_gpvtg* r, SharedText& shared) {
+  return write_sentence(area, capacity,
+                        [&](auto w) NMEA_ALWAYS_INLINE_LAMBDA { return vtg_layout(w, r, shared); });
+}
+
+// $GPVTG,t.t,T,m.m,M,n.n,N,k.k,K and the mode of NMEA 2.3; or NMEA 2.0's $GPVTG,t.t,m.m,n.n,k.k.
+int read_vtg(const Sentence& s, nmea_gpvtg* r) {
+  reset_vtg(r);
+  FieldReader f(s);
+  if (s.count() == 4) {
+    f.real(NMEA_VTG_COURSE_TRUE, &r->course_true);
+    f.real(NMEA_VTG_COURSE_MAGNETIC, &r->course_magnetic);
+    f.real(NMEA_VTG_SPEED_KNOTS, &r->speed_knots);
+    f.real(NMEA_VTG_SPEED_KMH, &r->speed_kmh);
+  } else {
+    f.real(NMEA_VTG_COURSE_TRUE, &r->course_true);
+    f.letter(0, &r->course_true_tag, 'T');
+    f.real(NMEA_VTG_COURSE_MAGNETIC, &r->course_magnetic);
+    f.letter(0, &r->course_magnetic_tag, 'M');
+    f.real(NMEA_VTG_SPEED_KNOTS, &r->speed_knots);
+    f.letter(0, &r->speed_knots_tag, 'N');
+    f.real(NMEA_VTG_SPEED_KMH, &r->speed_kmh);
+    f.letter(0, &r->speed_kmh_tag, 'K');
+    f.letter(0, &r->mode_indicator);
+  }
+  return f.finish(&r->present);
+}
+
+}  // namespace
+
+int write_vtg(char* area, int capacity, const nmea_info* info, SharedText& shared) {
+  nmea_gpvtg r;
+  convert_vtg(info, &r);
+  return write_vtg_record(area, capacity, &r, shared);
+}
+
+int read_vtg_into(const Sentence& s, nmea_info* info) {
+  return read_and_merge(s, info, read_vtg, nmea_GPVTG2info);
+}
+
+}  // namespace nmea::detail
+
+using namespace nmea::detail;
+
+void nmea_zero_GPVTG(nmea_gpvtg* r) { reset_vtg(r); }
+
+void nmea_info2GPVTG(const nmea_info* info, nmea_gpvtg* r) { convert_zeroed(convert_vtg, info, r); }
+
+int nmea_gen_GPVTG(char* area, int capacity, const nmea_gpvtg* r) {
+  SharedText none;
+  return write_vtg_record(area, capacity, r, none);
+}
+
+int nmea_parse_GPVTG(const char* text, int length, nmea_gpvtg* r, int options) {
+  return read_kind(text, length, options, "VTG", read_vtg, r);
+}
+
+void nmea_GPVTG2info(const nmea_gpvtg* r, nmea_info* info) {
+  const int p = r->present;
+  if (r->mode_indicator != 'N') {
+    if (p & NMEA_VTG_COURSE_TRUE) info->course = r->course_true;
+    if (p & NMEA_VTG_SPEED_KMH) {
+      info->speed_kmh = r->speed_kmh;
+    } else if (p & NMEA_VTG_SPEED_KNOTS) {
+      info->speed_kmh = r->speed_knots * NMEA_KMH_PER_KNOT;
+    }
+  }
+  info->mask |= NMEA_MASK_GPVTG;
+}
