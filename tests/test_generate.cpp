@@ -10,14 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "records.h"
 #include "test_support.h"
 
 namespace {
 
 using namespace nmea_test;
-
-constexpr int kAllKinds =
-    NMEA_MASK_GPGGA | NMEA_MASK_GPGSA | NMEA_MASK_GPGSV | NMEA_MASK_GPRMC | NMEA_MASK_GPVTG;
 
 // Generates into a roomy guarded area and returns the text, checked for framing.
 std::string generate(const nmea_info& info, int mask) {
@@ -55,7 +53,7 @@ std::string expected_in(const std::vector<std::string>& sentences, int capacity)
 TEST(Generate, DemonstrationBatchAtReferenceTime) {
   const nmea_info info = demo_state();
   GuardedArea area(2048);
-  ASSERT_EQ(nmea_generate(area.data(), 2048, &info, kAllKinds), 314);
+  ASSERT_EQ(nmea_generate(area.data(), 2048, &info, NMEA_MASK_ALL), 314);
   EXPECT_EQ(area.text(314), kDemoBatch);
   EXPECT_EQ(area.at(314), '\0');
   EXPECT_TRUE(area.untouched_from(315));
@@ -187,7 +185,7 @@ TEST(Generate, EveryCapacityOfTheDemonstrationBatch) {
   for (int capacity = -1; capacity <= 320; ++capacity) {
     SCOPED_TRACE(capacity);
     GuardedArea area(capacity);
-    const int n = nmea_generate(area.data(), capacity, &info, kAllKinds);
+    const int n = nmea_generate(area.data(), capacity, &info, NMEA_MASK_ALL);
     if (capacity <= 0) {
       EXPECT_EQ(n, 0);
       EXPECT_TRUE(area.untouched_from(0));
@@ -203,8 +201,8 @@ TEST(Generate, EveryCapacityOfTheDemonstrationBatch) {
 TEST(Generate, NullInfoOrAreaWritesNothing) {
   const nmea_info info = demo_state();
   GuardedArea area(400);
-  EXPECT_EQ(nmea_generate(area.data(), 400, nullptr, kAllKinds), 0);
-  EXPECT_EQ(nmea_generate(nullptr, 400, &info, kAllKinds), 0);
+  EXPECT_EQ(nmea_generate(area.data(), 400, nullptr, NMEA_MASK_ALL), 0);
+  EXPECT_EQ(nmea_generate(nullptr, 400, &info, NMEA_MASK_ALL), 0);
   EXPECT_TRUE(area.untouched_from(0));
 }
 
@@ -271,89 +269,61 @@ TEST(GsvPages, PageConversionStaysInsideTheSlots) {
     }
     nmea_gpgsv page;
     nmea_info2GPGSV(&info, &page, c.page);
-    EXPECT_EQ(std::memcmp(&page, &expected, sizeof page), 0);
+    EXPECT_TRUE(same_record(page, expected));
   }
 }
 
-// A state with every field set, south and west, for whole-record conversions.
-nmea_info rich_state() {
-  nmea_info info = reset_state();
-  info.fix_quality = 2;
-  info.fix_dimension = 3;
-  info.pdop = 1.9;
-  info.hdop = 1.1;
-  info.vdop = 1.5;
-  info.latitude = -3345.6789;
-  info.longitude = -7012.3456;
-  info.altitude = 512.25;
-  info.speed_kmh = 18.52;
-  info.course = 271.5;
-  info.magnetic_variation = 4.25;
-  info.sats_in_use = 7;
-  info.sats_in_view = 9;
-  for (int i = 0; i < NMEA_MAX_SATELLITES; ++i)
-    info.sats[i] = {i + 3, i % 2, 5 * i, 30 * i, 40 - i};
-  return info;
-}
-
+// The rich state through each conversion, against whole records.
 TEST(Conversions, FillWholeRecords) {
   const nmea_info info = rich_state();
-
-  nmea_gpgga gga, want_gga;
-  std::memset(&want_gga, 0, sizeof want_gga);
-  want_gga.utc = kReferenceTime;
-  want_gga.latitude = 3345.6789;
-  want_gga.lat_hemisphere = 'S';
-  want_gga.longitude = 7012.3456;
-  want_gga.lon_hemisphere = 'W';
-  want_gga.fix_quality = 2;
-  want_gga.sats_in_use = 7;
-  want_gga.hdop = 1.1;
-  want_gga.altitude = 512.25;
-  want_gga.altitude_unit = 'M';
-  want_gga.geoid_separation_unit = 'M';
+  static const nmea_gpgga kGga = {.utc = kReferenceTime,
+                                  .latitude = 3352.1287,
+                                  .lat_hemisphere = 'S',
+                                  .longitude = 15112.4406,
+                                  .lon_hemisphere = 'W',
+                                  .fix_quality = 2,
+                                  .sats_in_use = 9,
+                                  .hdop = 0.92,
+                                  .altitude = 42.37,
+                                  .altitude_unit = 'M',
+                                  .geoid_separation_unit = 'M'};
+  static const nmea_gpgsa kGsa = {.selection_mode = 'A',
+                                  .fix_dimension = 3,
+                                  .prn = {3, 5, 7, 9, 11, 13, 15, 17, 19},  // the used ones
+                                  .pdop = 1.84,
+                                  .hdop = 0.92,
+                                  .vdop = 1.59};
+  static const nmea_gprmc kRmc = {.utc = kReferenceTime,
+                                  .status = 'A',
+                                  .latitude = 3352.1287,
+                                  .lat_hemisphere = 'S',
+                                  .longitude = 15112.4406,
+                                  .lon_hemisphere = 'W',
+                                  .speed_knots = 23.65 / 1.852,
+                                  .course = 127.38,
+                                  .magnetic_variation = 12.6,
+                                  .variation_hemisphere = 'E',
+                                  .mode_indicator = 'A'};
+  static const nmea_gpvtg kVtg = {.course_true = 127.38,
+                                  .course_true_tag = 'T',
+                                  .course_magnetic = 12.6,
+                                  .course_magnetic_tag = 'M',
+                                  .speed_knots = 23.65 / 1.852,
+                                  .speed_knots_tag = 'N',
+                                  .speed_kmh = 23.65,
+                                  .speed_kmh_tag = 'K'};
+  nmea_gpgga gga;
   nmea_info2GPGGA(&info, &gga);
-  EXPECT_EQ(std::memcmp(&gga, &want_gga, sizeof gga), 0);
-
-  nmea_gpgsa gsa, want_gsa;
-  std::memset(&want_gsa, 0, sizeof want_gsa);
-  want_gsa.selection_mode = 'A';
-  want_gsa.fix_dimension = 3;
-  for (int i = 1; i < NMEA_MAX_SATELLITES; i += 2) want_gsa.prn[i] = i + 3;
-  want_gsa.pdop = 1.9;
-  want_gsa.hdop = 1.1;
-  want_gsa.vdop = 1.5;
+  EXPECT_TRUE(same_record(gga, kGga));
+  nmea_gpgsa gsa;
   nmea_info2GPGSA(&info, &gsa);
-  EXPECT_EQ(std::memcmp(&gsa, &want_gsa, sizeof gsa), 0);
-
-  nmea_gprmc rmc, want_rmc;
-  std::memset(&want_rmc, 0, sizeof want_rmc);
-  want_rmc.utc = kReferenceTime;
-  want_rmc.status = 'A';
-  want_rmc.latitude = 3345.6789;
-  want_rmc.lat_hemisphere = 'S';
-  want_rmc.longitude = 7012.3456;
-  want_rmc.lon_hemisphere = 'W';
-  want_rmc.speed_knots = 18.52 / 1.852;
-  want_rmc.course = 271.5;
-  want_rmc.magnetic_variation = 4.25;
-  want_rmc.variation_hemisphere = 'E';
-  want_rmc.mode_indicator = 'A';
+  EXPECT_TRUE(same_record(gsa, kGsa));
+  nmea_gprmc rmc;
   nmea_info2GPRMC(&info, &rmc);
-  EXPECT_EQ(std::memcmp(&rmc, &want_rmc, sizeof rmc), 0);
-
-  nmea_gpvtg vtg, want_vtg;
-  std::memset(&want_vtg, 0, sizeof want_vtg);
-  want_vtg.course_true = 271.5;
-  want_vtg.course_true_tag = 'T';
-  want_vtg.course_magnetic = 4.25;
-  want_vtg.course_magnetic_tag = 'M';
-  want_vtg.speed_knots = 18.52 / 1.852;
-  want_vtg.speed_knots_tag = 'N';
-  want_vtg.speed_kmh = 18.52;
-  want_vtg.speed_kmh_tag = 'K';
+  EXPECT_TRUE(same_record(rmc, kRmc));
+  nmea_gpvtg vtg;
   nmea_info2GPVTG(&info, &vtg);
-  EXPECT_EQ(std::memcmp(&vtg, &want_vtg, sizeof vtg), 0);
+  EXPECT_TRUE(same_record(vtg, kVtg));
 }
 
 TEST(Conversions, FixQualityDecidesStatusAndMode) {
@@ -480,7 +450,7 @@ TEST(Generate, HostileValuesStayBounded) {
 TEST(Generate, SameBytesInACommaDecimalLocale) {
   const CommaLocale comma;
   NMEA_TEST_NEED(comma);
-  EXPECT_EQ(generate(demo_state(), kAllKinds), kDemoBatch);
+  EXPECT_EQ(generate(demo_state(), NMEA_MASK_ALL), kDemoBatch);
   GuardedArea area(64);
   const int n = nmea_printf(area.data(), 64, "$%.3f,%07.4f", 3.25, 4916.45);
   EXPECT_EQ(area.text(n), framed("$3.250,4916.4500"));

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "records.h"
+
 namespace {
 
 TEST(InfoReset, ZeroesAllButTimeAndFixDimension) {
@@ -14,23 +16,22 @@ TEST(InfoReset, ZeroesAllButTimeAndFixDimension) {
   nmea_zero_INFO(&info);
   const std::time_t after = std::time(nullptr);
 
-  nmea_info expected;
-  std::memset(&expected, 0, sizeof expected);
-  expected.utc = info.utc;
-  expected.fix_dimension = 1;
-  EXPECT_EQ(std::memcmp(&info, &expected, sizeof info), 0);
+  const nmea_time stamped = info.utc;
+  info.utc = {};
+  static const nmea_info kExpected = {.fix_dimension = 1};
+  EXPECT_TRUE(nmea_test::same_record(info, kExpected));
 
   std::tm tm = {};
-  tm.tm_year = info.utc.year;
-  tm.tm_mon = info.utc.month;
-  tm.tm_mday = info.utc.day;
-  tm.tm_hour = info.utc.hour;
-  tm.tm_min = info.utc.minute;
-  tm.tm_sec = info.utc.second;
-  const std::time_t stamped = timegm(&tm);
-  EXPECT_GE(stamped, before);
-  EXPECT_LE(stamped, after);
-  EXPECT_EQ(info.utc.hundredths, 0);
+  tm.tm_year = stamped.year;
+  tm.tm_mon = stamped.month;
+  tm.tm_mday = stamped.day;
+  tm.tm_hour = stamped.hour;
+  tm.tm_min = stamped.minute;
+  tm.tm_sec = stamped.second;
+  const std::time_t seconds = timegm(&tm);
+  EXPECT_GE(seconds, before);
+  EXPECT_LE(seconds, after);
+  EXPECT_EQ(stamped.hundredths, 0);
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "records.h"
 #include "test_support.h"
 
 namespace {
 
 using nmea_test::framed;
+using nmea_test::same_record;
 
 // The sentence of `body` with its checksum and CR LF.
 std::string sentence(const std::string& body) { return framed(body); }
@@ -39,102 +41,110 @@ TEST(Parse, FramingAndRejections) {
     std::string text;
     int options;
     int expected;
+    const char* reason;
   } cases[] = {
-      {sentence(gga), 0, NMEA_READ_OK},
-      {gga + "*47", 0, NMEA_READ_OK},
-      {gga + "*47\n", 0, NMEA_READ_OK},
-      {gga + "*47\r\r\n", 0, NMEA_READ_OK},
-      {upper, 0, NMEA_READ_OK},
-      {"$GPRMC,205246.00,A,4405.556,N,12118.398,W,000.0,000.0,090605,0.0,E*4d", 0, NMEA_READ_OK},
-      {gga + "*48", 0, NMEA_READ_BAD_CHECKSUM},
-      {gga + "*4G", 0, NMEA_READ_BAD_CHECKSUM},
-      {gga, 0, NMEA_READ_BAD_CHECKSUM},
-      {gga, NMEA_READ_LENIENT, NMEA_READ_OK},
-      {gga + "\r\n", NMEA_READ_LENIENT, NMEA_READ_OK},
-      {sentence("$GNGGA" + gga.substr(6)), 0, NMEA_READ_OK},
-      {sentence("$GLGSV,1,1,01,66,40,075,48"), 0, NMEA_READ_OK},
-      {sentence("$GAVTG,,T,1.7,M,0.0,N,0.0,K,A"), 0, NMEA_READ_OK},
-      {sentence("$BDGSA,A,3,214,,,,,,,,,,,,1.8,1.1,1.4"), 0, NMEA_READ_OK},
-      {sentence("$GQRMC,043548.00,A,4333.19,N,00127.61,E,0.0,,040925,1.7,W,A,V"), 0, NMEA_READ_OK},
-      {sentence("$GPGLL,4907.56809,N,12242.61069,W,031517.00,A,A"), 0, NMEA_READ_UNKNOWN_KIND},
-      {sentence("$PSTI,030,182139.000,A"), 0, NMEA_READ_UNKNOWN_KIND},
-      {sentence("$PGGAX,1"), 0, NMEA_READ_UNKNOWN_KIND},
-      {sentence("$gpgga,123519"), 0, NMEA_READ_MALFORMED},
-      {sentence("$GPVTG,0.0,T,0.0,M,4.2,N,7.7,K,A,$"), 0, NMEA_READ_MALFORMED},  // "$" starts one
-      {"GPGGA,123519*47", 0, NMEA_READ_MALFORMED},
-      {"", 0, NMEA_READ_MALFORMED},
-      {sentence("$GPGGA,123519,48O7.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED},
-      {sentence("$GPGGA,123519,4807.038,X,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED},
-      {sentence("$GPGGA,123519,4807.038,,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED},
-      {sentence("$GPGGA,12351,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED},
-      {sentence("$GPGGA,126019,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED},
-      {sentence("$GPGGA,123519,4807.038,N,01131.000,E,x,08"), 0, NMEA_READ_MALFORMED},
-      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,320610,,"), 0, NMEA_READ_MALFORMED},
-      {sentence("$GPGSA,A,3,05,x7,,,,,,,,,,,1.8,1.0,1.5"), 0, NMEA_READ_MALFORMED},
-      {sentence("$GPGSA,A,3" + std::string(30, ',')), 0, NMEA_READ_OK},  // trailing empty fields
-      {sentence("$GPGGA,123519,4807." + std::string(120, '0') + ",N"), 0, NMEA_READ_TOO_LONG},
+      {sentence(gga), 0, NMEA_READ_OK, "CR LF after the checksum"},
+      {gga + "*47", 0, NMEA_READ_OK, "no line end"},
+      {gga + "*47\n", 0, NMEA_READ_OK, "LF alone"},
+      {gga + "*47\r\r\n", 0, NMEA_READ_OK, "two CRs, as some receivers send"},
+      {upper, 0, NMEA_READ_OK, "upper-case checksum digits"},
+      {"$GPRMC,205246.00,A,4405.556,N,12118.398,W,000.0,000.0,090605,0.0,E*4d", 0, NMEA_READ_OK,
+       "lower-case checksum digits"},
+      {gga + "*48", 0, NMEA_READ_BAD_CHECKSUM, "low digit of the checksum wrong"},
+      {gga + "*4G", 0, NMEA_READ_BAD_CHECKSUM, "no hex digit"},
+      {gga, 0, NMEA_READ_BAD_CHECKSUM, "no checksum, strict"},
+      {gga, NMEA_READ_LENIENT, NMEA_READ_OK, "no checksum, lenient"},
+      {gga + "\r\n", NMEA_READ_LENIENT, NMEA_READ_OK, "no checksum, lenient, CR LF"},
+      {sentence("$GNGGA" + gga.substr(6)), 0, NMEA_READ_OK, "talker GN"},
+      {sentence("$GLGSV,1,1,01,66,40,075,48"), 0, NMEA_READ_OK, "talker GL"},
+      {sentence("$GAVTG,,T,1.7,M,0.0,N,0.0,K,A"), 0, NMEA_READ_OK, "talker GA"},
+      {sentence("$BDGSA,A,3,214,,,,,,,,,,,,1.8,1.1,1.4"), 0, NMEA_READ_OK, "talker BD"},
+      {sentence("$GQRMC,043548.00,A,4333.19,N,00127.61,E,0.0,,040925,1.7,W,A,V"), 0, NMEA_READ_OK,
+       "talker GQ, NMEA 4.1 navigational status"},
+      {sentence("$GPGLL,4907.56809,N,12242.61069,W,031517.00,A,A"), 0, NMEA_READ_UNKNOWN_KIND,
+       "a kind that is not read"},
+      {sentence("$PSTI,030,182139.000,A"), 0, NMEA_READ_UNKNOWN_KIND, "proprietary"},
+      {sentence("$PGGAX,1"), 0, NMEA_READ_UNKNOWN_KIND, "proprietary, though it ends in GGA"},
+      {sentence("$gpgga,123519"), 0, NMEA_READ_MALFORMED, "lower-case address"},
+      {sentence("$GPVTG,0.0,T,0.0,M,4.2,N,7.7,K,A,$"), 0, NMEA_READ_MALFORMED,
+       "a \"$\" inside starts another sentence"},
+      {"GPGGA,123519*47", 0, NMEA_READ_MALFORMED, "no \"$\""},
+      {"", 0, NMEA_READ_MALFORMED, "empty"},
+      {sentence("$GPGGA,123519,48O7.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED,
+       "a letter O in a number"},
+      {sentence("$GPGGA,123519,4807.038,X,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED,
+       "hemisphere X"},
+      {sentence("$GPGGA,123519,4807.038,,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED,
+       "latitude without its hemisphere"},
+      {sentence("$GPGGA,12351,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED,
+       "time of five digits"},
+      {sentence("$GPGGA,126019,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED, "minute 60"},
+      {sentence("$GPGGA,123519,4807.038,N,01131.000,E,x,08"), 0, NMEA_READ_MALFORMED,
+       "fix quality x"},
+      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,320610,,"), 0, NMEA_READ_MALFORMED,
+       "day 32"},
+      {sentence("$GPGSA,A,3,05,x7,,,,,,,,,,,1.8,1.0,1.5"), 0, NMEA_READ_MALFORMED,
+       "satellite number x7"},
+      {sentence("$GPGSA,A,3" + std::string(30, ',')), 0, NMEA_READ_OK, "trailing empty fields"},
+      {sentence("$GPGGA,123519,4807." + std::string(120, '0') + ",N"), 0, NMEA_READ_TOO_LONG,
+       "longer than NMEA_READ_MAX"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(std::string(c.reason) + ": " + c.text);
     nmea_info info = empty_state();
     EXPECT_EQ(parse(c.text, &info, c.options), c.expected);
     EXPECT_EQ(info.mask != 0, c.expected == NMEA_READ_OK) << "merged only when read";
   }
 }
 
-template <typename Record>
-::testing::AssertionResult same_record(const Record& got, const Record& want) {
-  if (std::memcmp(&got, &want, sizeof got) == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "records differ";
-}
-
 TEST(Parse, GgaRecord) {
-  nmea_gpgga r, want;
-  std::memset(&want, 0, sizeof want);
-  want.utc = {0, 0, 0, 16, 50, 7, 0};
-  want.latitude = 4143.6058;
-  want.lat_hemisphere = 'N';
-  want.longitude = 8338.0778;
-  want.lon_hemisphere = 'W';
-  want.fix_quality = 1;
-  want.sats_in_use = 6;
-  want.hdop = 1.5;
-  want.altitude = 204.3;
-  want.altitude_unit = 'M';
-  want.geoid_separation = -33.7;
-  want.geoid_separation_unit = 'M';
-  want.differential_station = 0;
-  want.present = NMEA_GGA_TIME | NMEA_GGA_LATITUDE | NMEA_GGA_LONGITUDE | NMEA_GGA_FIX_QUALITY |
+  static const nmea_gpgga kWant = {
+      .utc = {0, 0, 0, 16, 50, 7, 0},
+      .latitude = 4143.6058,
+      .lat_hemisphere = 'N',
+      .longitude = 8338.0778,
+      .lon_hemisphere = 'W',
+      .fix_quality = 1,
+      .sats_in_use = 6,
+      .hdop = 1.5,
+      .altitude = 204.3,
+      .altitude_unit = 'M',
+      .geoid_separation = -33.7,
+      .geoid_separation_unit = 'M',
+      .differential_station = 0,
+      .present = NMEA_GGA_TIME | NMEA_GGA_LATITUDE | NMEA_GGA_LONGITUDE | NMEA_GGA_FIX_QUALITY |
                  NMEA_GGA_SATS_IN_USE | NMEA_GGA_HDOP | NMEA_GGA_ALTITUDE |
-                 NMEA_GGA_GEOID_SEPARATION | NMEA_GGA_DIFFERENTIAL_STATION;
+                 NMEA_GGA_GEOID_SEPARATION | NMEA_GGA_DIFFERENTIAL_STATION};
+  nmea_gpgga r;
   const std::string text =
       "$GPGGA,165007.000,4143.6058,N,08338.0778,W,1,06,1.5,204.3,M,-33.7,M,,0000*67\r\n";
   ASSERT_EQ(nmea_parse_GPGGA(text.data(), static_cast<int>(text.size()), &r, 0), NMEA_READ_OK);
-  EXPECT_TRUE(same_record(r, want));
+  EXPECT_TRUE(same_record(r, kWant));
   EXPECT_EQ(nmea_parse_GPRMC(text.data(), static_cast<int>(text.size()), nullptr, 0),
             NMEA_READ_UNKNOWN_KIND)
       << "another kind's reader refuses it before touching the record";
 }
 
 TEST(Parse, GsaGsvRmcVtgRecords) {
-  nmea_gpgsa gsa, want_gsa;
-  nmea_zero_GPGSA(&want_gsa);
-  const int prns[] = {21, 30, 46, 13, 17, 51, 14, 44, 15, 19, 7, 1};
-  std::memcpy(want_gsa.prn, prns, sizeof prns);
-  want_gsa.fix_dimension = 3;
-  want_gsa.pdop = 0.98;
-  want_gsa.hdop = 0.49;
-  want_gsa.vdop = 0.84;
-  want_gsa.system_id = 1;
-  want_gsa.present = NMEA_GSA_SELECTION_MODE | NMEA_GSA_FIX_DIMENSION | NMEA_GSA_PRN |
-                     NMEA_GSA_PDOP | NMEA_GSA_HDOP | NMEA_GSA_VDOP | NMEA_GSA_SYSTEM_ID;
+  static const nmea_gpgsa kWantGsa = {.selection_mode = 'A',
+                                      .fix_dimension = 3,
+                                      .prn = {21, 30, 46, 13, 17, 51, 14, 44, 15, 19, 7, 1},
+                                      .pdop = 0.98,
+                                      .hdop = 0.49,
+                                      .vdop = 0.84,
+                                      .system_id = 1,
+                                      .present = NMEA_GSA_SELECTION_MODE | NMEA_GSA_FIX_DIMENSION |
+                                                 NMEA_GSA_PRN | NMEA_GSA_PDOP | NMEA_GSA_HDOP |
+                                                 NMEA_GSA_VDOP | NMEA_GSA_SYSTEM_ID};
+  nmea_gpgsa gsa;
   const std::string gsa_text = "$GNGSA,A,3,21,30,46,13,17,51,14,44,15,19,07,01,0.98,0.49,0.84,1*0C";
-  ASSERT_EQ(nmea_parse_GPGSA(gsa_text.data(), static_cast<int>(gsa_text.size()), &gsa, 0), 0);
-  EXPECT_TRUE(same_record(gsa, want_gsa));
+  ASSERT_EQ(nmea_parse_GPGSA(gsa_text.data(), static_cast<int>(gsa_text.size()), &gsa, 0),
+            NMEA_READ_OK);
+  EXPECT_TRUE(same_record(gsa, kWantGsa));
   // The slots count as given from the first field after the mode on, even an empty one.
   for (const auto& [body, listed] : {std::pair{"$GPGSA,A,3", false}, {"$GPGSA,A,3,", true}}) {
     const std::string text = sentence(body);
-    ASSERT_EQ(nmea_parse_GPGSA(text.data(), static_cast<int>(text.size()), &gsa, 0), 0);
+    ASSERT_EQ(nmea_parse_GPGSA(text.data(), static_cast<int>(text.size()), &gsa, 0), NMEA_READ_OK);
     EXPECT_EQ((gsa.present & NMEA_GSA_PRN) != 0, listed) << body;
   }
 
@@ -163,19 +173,21 @@ TEST(Parse, GsaGsvRmcVtgRecords) {
   for (const auto& page : pages) {
     SCOPED_TRACE(page.text);
     nmea_gpgsv gsv;
-    ASSERT_EQ(nmea_parse_GPGSV(page.text.data(), static_cast<int>(page.text.size()), &gsv, 0), 0);
+    ASSERT_EQ(nmea_parse_GPGSV(page.text.data(), static_cast<int>(page.text.size()), &gsv, 0),
+              NMEA_READ_OK);
     EXPECT_EQ(gsv.sentence_count, page.count);
     EXPECT_EQ(gsv.sentence_index, page.index);
     EXPECT_EQ(gsv.sats_in_view, page.in_view);
     EXPECT_EQ(gsv.present >> 4, (1 << page.satellites) - 1);
-    EXPECT_EQ(std::memcmp(&gsv.sats[0], &page.first, sizeof page.first), 0);
-    EXPECT_EQ(std::memcmp(&gsv.sats[page.satellites - 1], &page.last, sizeof page.last), 0);
+    EXPECT_TRUE(same_record(gsv.sats[0], page.first));
+    EXPECT_TRUE(same_record(gsv.sats[page.satellites - 1], page.last));
   }
 
   nmea_gprmc rmc;
   const std::string rmc_text =
       "$GNRMC,091232.000,A,4813.0535,N,00824.8697,E,0.00,0.00,101015,,,A,V*06";
-  ASSERT_EQ(nmea_parse_GPRMC(rmc_text.data(), static_cast<int>(rmc_text.size()), &rmc, 0), 0);
+  ASSERT_EQ(nmea_parse_GPRMC(rmc_text.data(), static_cast<int>(rmc_text.size()), &rmc, 0),
+            NMEA_READ_OK);
   EXPECT_EQ(rmc.status, 'A');
   EXPECT_EQ(rmc.mode_indicator, 'A');
   EXPECT_EQ(rmc.utc.day, 10);
@@ -200,7 +212,8 @@ TEST(Parse, GsaGsvRmcVtgRecords) {
   for (const auto& v : vtgs) {
     SCOPED_TRACE(v.text);
     nmea_gpvtg vtg;
-    ASSERT_EQ(nmea_parse_GPVTG(v.text.data(), static_cast<int>(v.text.size()), &vtg, 0), 0);
+    ASSERT_EQ(nmea_parse_GPVTG(v.text.data(), static_cast<int>(v.text.size()), &vtg, 0),
+              NMEA_READ_OK);
     EXPECT_EQ(vtg.course_true, v.course);
     EXPECT_EQ(vtg.speed_knots, v.knots);
     EXPECT_EQ(vtg.speed_kmh, v.kmh);
@@ -215,63 +228,61 @@ TEST(Parse, DecimalFieldForms) {
     const char* field;
     int result;
     double value;
+    const char* reason;
   } cases[] = {
-      {"054.70", NMEA_READ_OK, 54.7},
-      {"5.", NMEA_READ_OK, 5},
-      {".5", NMEA_READ_OK, 0.5},
-      {"-1.25", NMEA_READ_OK, -1.25},
-      {"+2", NMEA_READ_OK, 2},
-      {"12345678901234567.5", NMEA_READ_OK, 12345678901234567.5},
-      {"9007199254740993", NMEA_READ_OK, 9007199254740992.0},  // 2^53 + 1: rounded once, to even
-      {".", NMEA_READ_MALFORMED, 0},
-      {"1.2.3", NMEA_READ_MALFORMED, 0},
-      {"1e3", NMEA_READ_MALFORMED, 0},
-      {"-", NMEA_READ_MALFORMED, 0},
+      {"054.70", NMEA_READ_OK, 54.7, "leading and trailing zeros"},
+      {"5.", NMEA_READ_OK, 5, "a point and no decimals"},
+      {".5", NMEA_READ_OK, 0.5, "decimals and no integer digits"},
+      {"-1.25", NMEA_READ_OK, -1.25, "a minus sign"},
+      {"+2", NMEA_READ_OK, 2, "a plus sign"},
+      {"12345678901234567.5", NMEA_READ_OK, 12345678901234567.5, "more digits than one division"},
+      {"9007199254740993", NMEA_READ_OK, 9007199254740992.0, "2^53 + 1: rounded once, to even"},
+      {".", NMEA_READ_MALFORMED, 0, "a point alone"},
+      {"1.2.3", NMEA_READ_MALFORMED, 0, "two points"},
+      {"1e3", NMEA_READ_MALFORMED, 0, "an exponent, which fields never carry"},
+      {"-", NMEA_READ_MALFORMED, 0, "a sign alone"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.reason) + ": " + c.field);
     const std::string text = sentence(std::string("$GPVTG,") + c.field + ",T,,M,,N,,K");
     nmea_gpvtg vtg;
-    ASSERT_EQ(nmea_parse_GPVTG(text.data(), static_cast<int>(text.size()), &vtg, 0), c.result)
-        << c.field;
+    ASSERT_EQ(nmea_parse_GPVTG(text.data(), static_cast<int>(text.size()), &vtg, 0), c.result);
     if (c.result == NMEA_READ_OK) {
-      EXPECT_EQ(vtg.course_true, c.value) << c.field;
+      EXPECT_EQ(vtg.course_true, c.value);
     }
   }
 }
 
 // A state with values everywhere, to see which ones a merge leaves alone.
-nmea_info busy_state() {
-  nmea_info info = empty_state();
-  info.utc = {110, 5, 12, 1, 2, 3, 4};
-  info.fix_quality = 1;
-  info.fix_dimension = 3;
-  info.latitude = 1111.0;
-  info.longitude = -2222.0;
-  info.altitude = 33.0;
-  info.speed_kmh = 44.0;
-  info.course = 55.0;
-  info.hdop = 6.0;
-  info.sats_in_use = 7;
-  return info;
-}
+const nmea_info kBusyState = {.utc = {110, 5, 12, 1, 2, 3, 4},
+                              .fix_quality = 1,
+                              .fix_dimension = 3,
+                              .hdop = 6.0,
+                              .latitude = 1111.0,
+                              .longitude = -2222.0,
+                              .altitude = 33.0,
+                              .speed_kmh = 44.0,
+                              .course = 55.0,
+                              .sats_in_use = 7};
 
 TEST(Merge, EmptyFieldsLeaveValuesAlone) {
-  nmea_info info = busy_state();
+  nmea_info info = kBusyState;
   ASSERT_EQ(parse(sentence("$GPGGA,053229.438,,,,,,,,,M,0.0,M,,0000"), &info), NMEA_READ_OK);
-  nmea_info want = busy_state();
+  nmea_info want = kBusyState;
   want.utc.hour = 5;
   want.utc.minute = 32;
   want.utc.second = 29;
   want.utc.hundredths = 43;
   want.mask = NMEA_MASK_GPGGA;
-  EXPECT_EQ(std::memcmp(&info, &want, sizeof info), 0);
+  EXPECT_TRUE(same_record(info, want));
 }
 
 TEST(Merge, NoFixLeavesPositionAndNeverTurnsAFixOn) {
-  nmea_info info = busy_state();
+  nmea_info info = kBusyState;
   info.fix_quality = 0;
   // RMC "V" with a placeholder position, and GGA of quality 0 with another.
-  ASSERT_EQ(parse("$GPRMC,204138.079,V,36000.0000,N,72000.0000,E,0.000000,,290120,,*30", &info), 0);
+  ASSERT_EQ(parse("$GPRMC,204138.079,V,36000.0000,N,72000.0000,E,0.000000,,290120,,*30", &info),
+            NMEA_READ_OK);
   ASSERT_EQ(
       parse("$GPGGA,204139.079,0000.0000,N,00000.0000,E,0,00,50.0,0.0,M,0.0,M,0.0,0000*75", &info),
       0);
@@ -345,15 +356,16 @@ TEST(Merge, GsaAndGsvInEitherOrder) {
       std::vector<std::string> round_sentences = gsv_set("GP", in_view);
       round_sentences.insert(gsa_first ? round_sentences.begin() : round_sentences.end(),
                              gsa_of(used));
-      for (const std::string& s : round_sentences) ASSERT_EQ(parse(s, &info), 0);
+      for (const std::string& s : round_sentences) ASSERT_EQ(parse(s, &info), NMEA_READ_OK);
       EXPECT_EQ(prns_in_view(info), in_view);
       EXPECT_EQ(used_prns(info), used);
       EXPECT_EQ(info.sats_in_use, 3);
     }
   }
   nmea_info info = empty_state();
-  ASSERT_EQ(parse("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", &info), 0);
-  ASSERT_EQ(parse(gsa_of(used), &info), 0);
+  ASSERT_EQ(parse("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", &info),
+            NMEA_READ_OK);
+  ASSERT_EQ(parse(gsa_of(used), &info), NMEA_READ_OK);
   EXPECT_EQ(info.sats_in_use, 8) << "GGA's count stands";
 }
 
@@ -361,32 +373,32 @@ TEST(Merge, ConstellationsFillTheSlotsAndNewRoundsRestart) {
   nmea_info info = empty_state();
   const std::vector<int> gps = {2, 5, 12, 25, 29}, glonass = {66, 67, 81};
   for (int round = 0; round < 2; ++round) {
-    for (const auto& page : gsv_set("GP", gps)) ASSERT_EQ(parse(page, &info), 0);
-    for (const auto& page : gsv_set("GL", glonass)) ASSERT_EQ(parse(page, &info), 0);
+    for (const auto& page : gsv_set("GP", gps)) ASSERT_EQ(parse(page, &info), NMEA_READ_OK);
+    for (const auto& page : gsv_set("GL", glonass)) ASSERT_EQ(parse(page, &info), NMEA_READ_OK);
     EXPECT_EQ(info.sats_in_view, 8);
     EXPECT_EQ(prns_in_view(info), (std::vector<int>{2, 5, 12, 25, 29, 66, 67, 81}));
   }
-  ASSERT_EQ(parse(gsa_of({2, 12, 29}), &info), 0);
-  ASSERT_EQ(parse(gsa_of({66, 81}), &info), 0);
+  ASSERT_EQ(parse(gsa_of({2, 12, 29}), &info), NMEA_READ_OK);
+  ASSERT_EQ(parse(gsa_of({66, 81}), &info), NMEA_READ_OK);
   EXPECT_EQ(used_prns(info), (std::vector<int>{2, 12, 29, 66, 81})) << "one GSA per constellation";
-  ASSERT_EQ(parse(sentence("$GNGSA,A,1,,,,,,,,,,,,,,,"), &info), 0);
+  ASSERT_EQ(parse(sentence("$GNGSA,A,1,,,,,,,,,,,,,,,"), &info), NMEA_READ_OK);
   EXPECT_TRUE(used_prns(info).empty()) << "no fix";
 
   // Sixteen in view: twelve slots, the rest dropped, nothing written past the array.
   auto last = std::make_unique<nmea_info>(empty_state());
   std::vector<int> sixteen;
   for (int i = 1; i <= 16; ++i) sixteen.push_back(i);
-  for (const auto& page : gsv_set("GP", sixteen)) ASSERT_EQ(parse(page, last.get()), 0);
+  for (const auto& page : gsv_set("GP", sixteen)) ASSERT_EQ(parse(page, last.get()), NMEA_READ_OK);
   EXPECT_EQ(last->sats_in_view, 16);
   EXPECT_EQ(prns_in_view(*last), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
 TEST(Merge, VtgSpeedAndModeN) {
-  nmea_info info = busy_state();
-  ASSERT_EQ(parse("$GPVTG,000.0,T,,M,000.0,N,000.0,K,N*02", &info), 0);
+  nmea_info info = kBusyState;
+  ASSERT_EQ(parse("$GPVTG,000.0,T,,M,000.0,N,000.0,K,N*02", &info), NMEA_READ_OK);
   EXPECT_EQ(info.speed_kmh, 44.0);
   EXPECT_EQ(info.course, 55.0);
-  ASSERT_EQ(parse(sentence("$GPVTG,054.7,T,034.4,M,005.5,N,,K"), &info), 0);
+  ASSERT_EQ(parse(sentence("$GPVTG,054.7,T,034.4,M,005.5,N,,K"), &info), NMEA_READ_OK);
   EXPECT_EQ(info.course, 54.7);
   EXPECT_NEAR(info.speed_kmh, 5.5 * 1.852, 1e-12) << "knots where km/h is empty";
 }
@@ -448,7 +460,7 @@ TEST(RoundTrip, GeneratedSentencesReadBack) {
     const int pages = nmea_gsv_npack(in.sats_in_view);
     ASSERT_EQ(nmea_parse_text(area, n, &out, 0), 4 + pages);
     EXPECT_EQ(out.mask, NMEA_MASK_ALL);
-    EXPECT_EQ(std::memcmp(&out.utc, &in.utc, sizeof in.utc), 0);
+    EXPECT_TRUE(same_record(out.utc, in.utc));
     EXPECT_EQ(out.fix_quality, in.fix_quality);
     EXPECT_EQ(out.fix_dimension, in.fix_dimension);
     EXPECT_EQ(out.sats_in_use, in.sats_in_use);
@@ -466,7 +478,7 @@ TEST(RoundTrip, GeneratedSentencesReadBack) {
     }
     for (int i = 0; i < in.sats_in_view; ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(std::memcmp(&out.sats[i], &in.sats[i], sizeof in.sats[i]), 0);
+      EXPECT_TRUE(same_record(out.sats[i], in.sats[i]));
     }
   }
 }
@@ -515,7 +527,7 @@ TEST(Reader, FramesAcrossChunksAndCountsRejections) {
     nmea_info info = empty_state();
     const nmea_reader reader = feed_in_chunks(stream, &info, rng, most);
     EXPECT_EQ(std::memcmp(&reader, &once, offsetof(nmea_reader, length)), 0) << "the same counts";
-    EXPECT_EQ(std::memcmp(&info, &whole, sizeof info), 0) << "the same state";
+    EXPECT_TRUE(same_record(info, whole)) << "the same state";
   }
 }
 
@@ -629,9 +641,7 @@ TEST(Reader, RealReceiverCaptures) {
     EXPECT_EQ(reader.accepted, c.accepted) << "every GGA, GSA, GSV, RMC and VTG";
     EXPECT_EQ(reader.unknown_kind, c.unknown);
     EXPECT_EQ(reader.bad_checksum + reader.malformed + reader.too_long, 0);
-    EXPECT_EQ(std::memcmp(&info.utc, &c.utc, sizeof c.utc), 0)
-        << info.utc.year << '-' << info.utc.month << '-' << info.utc.day << ' ' << info.utc.hour
-        << ':' << info.utc.minute << ':' << info.utc.second << '.' << info.utc.hundredths;
+    EXPECT_TRUE(same_record(info.utc, c.utc));
     EXPECT_EQ(info.fix_quality, c.fix.quality);
     EXPECT_EQ(info.sats_in_use, c.fix.in_use);
     EXPECT_EQ(info.sats_in_view, c.fix.in_view);

@@ -96,8 +96,7 @@ class CheckedWriter {
   bool failed() const { return at_ == nullptr; }
   void fail() { at_ = end_ = nullptr; }
 
-  // None: the text of this writer may come from slow paths of any length, and a copy of it
-  // could break the bound that UncheckedWriter relies on (see UncheckedWriter::text_since).
+  // None, as its text may come from slow paths of any length (see SharedText, kinds/kind.h).
   FieldText text_since(const CheckedWriter&) const { return {nullptr, 0, 0}; }
 
   // Nothing: the checksum is taken from the finished body.
@@ -150,7 +149,7 @@ class CheckedWriter {
 
 // Every sentence kind's body is at most this long when each of its fields takes the fast
 // path of its field writer (all values in the ranges of real sentences), or copies text that
-// fast paths wrote (see UncheckedWriter::text_since).
+// fast paths wrote (see SharedText, kinds/kind.h).
 constexpr int kLongestFastBody = 128;
 
 // Copies the first and the last K bytes of `n` (K <= n <= 2K): two runs that overlap.
@@ -183,9 +182,10 @@ inline void copy_short(char* to, const char* from, int n) {
 // is then written again with a CheckedWriter. It keeps the checksum as the fields write, so
 // that the body is not read again.
 //
-// What it saves, counted by scripts/instructions: about 27% of nmea_generate's instructions
-// against writing every sentence checked (no bounds test per field, and no second pass over
-// the body for its checksum, which alone cost 38 of the demonstration batch's 197 ns).
+// What it saves, counted by scripts/instructions against a build that writes every sentence
+// checked: 29% of nmea_generate's instructions (1,779 instead of 2,493 for the demonstration
+// batch, 2,723 instead of 3,735 for the rich state), from no bounds test per field and no
+// second pass over the body for its checksum.
 class UncheckedWriter {
  public:
   explicit UncheckedWriter(char* area) : at_(area) {}
@@ -203,8 +203,7 @@ class UncheckedWriter {
     return (halves ^ (halves >> 8)) & 0xff;
   }
 
-  // Fast-path text only: a copy of it is no longer than the fields that wrote it could be, so
-  // kLongestFastBody still bounds a body that copies it.
+  // Fast-path text only (see SharedText, kinds/kind.h).
   FieldText text_since(const UncheckedWriter& before) const {
     return {before.at_, static_cast<int>(at_ - before.at_), bytes_ ^ before.bytes_};
   }

@@ -26,8 +26,9 @@ namespace nmea::detail {
 // Text that one sentence of an nmea_generate call writes and a later one repeats: the same
 // value of the state in the same format (",%03.1f" and ",%.1f" write the same text, as no
 // value has fewer than three characters). The later sentence copies it instead of formatting
-// the value again, which saves about 15% of the instructions of a batch (scripts/instructions,
-// measured against a build that shares nothing).
+// the value again: 12% of the instructions of the demonstration batch (1,779 instead of 2,024
+// under scripts/instructions) and 15% of the rich state's (2,723 instead of 3,210), against a
+// build that shares nothing.
 //
 // It holds because:
 // - only UncheckedWriter gives text to share (CheckedWriter::text_since gives none), and only
