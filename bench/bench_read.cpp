@@ -45,4 +45,52 @@ void read_log_as_a_stream(benchmark::State& state) {
 }
 BENCHMARK(read_log_as_a_stream);
 
+// Hostile texts of 1 MiB, through the whole-text entry and the stream reader: every scan is
+// bounded, so each reads in one pass (before, 1 MiB of "$" took 5.5 s through nmea_parse_text).
+std::string hostile_text(int which) {
+  constexpr std::size_t kSize = 1 << 20;
+  std::string text;
+  const auto repeat = [&](const std::string& unit) {
+    while (text.size() < kSize) text += unit;
+    text.resize(kSize);
+  };
+  switch (which) {
+    case 0: repeat("$"); break;  // "$" storm
+    case 1:
+      text = "$GPGGA,1";
+      repeat("\r");
+      break;                                                             // CR storm
+    case 2: repeat("$GPGGA,123519,4807.038,N,01131.000,E,1,08"); break;  // no line end
+    case 3: repeat("$GPGGA,1*00\n"); break;                              // short invalid sentences
+    default:
+      text = "$";
+      repeat("x");
+      break;  // one endless sentence
+  }
+  return text;
+}
+
+void read_hostile_text(benchmark::State& state) {
+  const std::string text = hostile_text(static_cast<int>(state.range(0)));
+  nmea_info info = {};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(nmea_parse_text(text.data(), static_cast<int>(text.size()), &info, 0));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(text.size()));
+}
+BENCHMARK(read_hostile_text)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void read_hostile_stream(benchmark::State& state) {
+  const std::string text = hostile_text(static_cast<int>(state.range(0)));
+  nmea_info info = {};
+  for (auto _ : state) {
+    nmea_reader reader;
+    nmea_reader_init(&reader, 0);
+    benchmark::DoNotOptimize(
+        nmea_reader_feed(&reader, text.data(), static_cast<int>(text.size()), &info));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(text.size()));
+}
+BENCHMARK(read_hostile_stream)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -5,14 +5,28 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace {
 
+constexpr std::size_t kGuard = 8;
+
 struct Targets {
+  // "%s" targets hold the longest field and a NUL, then guard bytes that no scan may touch.
   explicit Targets(std::size_t text_size)
-      : s1(new char[text_size + 1]), s2(new char[text_size + 1]) {}
-  std::unique_ptr<char[]> s1, s2;  // "%s" targets hold the longest field and a NUL
+      : size(text_size + 1), s1(new char[size + kGuard]), s2(new char[size + kGuard]) {
+    std::memset(s1.get(), '#', size + kGuard);
+    std::memset(s2.get(), '#', size + kGuard);
+  }
+  bool guards_intact() const {
+    for (std::size_t k = size; k < size + kGuard; ++k) {
+      if (s1[k] != '#' || s2[k] != '#') return false;
+    }
+    return true;
+  }
+  std::size_t size;
+  std::unique_ptr<char[]> s1, s2;
   char c1 = 0, c2 = 0;
   int i1 = 0, i2 = 0, i3 = 0;
   unsigned u1 = 0, u2 = 0;
@@ -78,5 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int count =
       kFormats[data[0] % kFormatCount](text.get(), static_cast<int>(text_size), targets);
   if (count < 0 || count > 16) __builtin_trap();  // no format of the menu has more conversions
+  if (!targets.guards_intact()) __builtin_trap();
   return 0;
 }

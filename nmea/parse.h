@@ -77,7 +77,9 @@ NMEA_API int nmea_parse_GPGGA(const char* text, int length, nmea_gpgga* r, int o
 /** GSA, with or without the system ID of NMEA 4.1. */
 NMEA_API int nmea_parse_GPGSA(const char* text, int length, nmea_gpgsa* r, int options);
 /** One GSV page, with one to four satellites and the optional signal ID of NMEA 4.1. The
-    page index is stored from 0; `sats_in_view` is the count the sentence states. */
+    page index is stored from 0; `sats_in_view` is the count the sentence states. A page count
+    below 1, a page index outside 1 to the page count, or a satellite count outside 0 to 99
+    makes it malformed. */
 NMEA_API int nmea_parse_GPGSV(const char* text, int length, nmea_gpgsv* r, int options);
 /** RMC, with or without the mode indicator and the navigational status. */
 NMEA_API int nmea_parse_GPRMC(const char* text, int length, nmea_gprmc* r, int options);
@@ -110,12 +112,16 @@ NMEA_API void nmea_GPVTG2info(const nmea_gpvtg* r, nmea_info* info);
 /** Reads one sentence of any of the five kinds and merges it into `info`. */
 NMEA_API int nmea_parse(const char* text, int length, nmea_info* info, int options);
 
-/** Merges every sentence of the five kinds found in the `length` bytes at `text`, one per
-    line or run up to the next "$", with anything between them; returns how many it merged. */
+/** Merges every sentence of the five kinds found in the `length` bytes at `text`, with
+    anything between them, and returns how many it merged. Sentences are framed as the stream
+    reader frames them: from "$" to the first CR or LF (a line may end in LF, CR LF, CR CR LF
+    or a lone CR); a "$" before that cuts the sentence short, which is then rejected; and the
+    text's end ends its last sentence. A null `text` or a `length` <= 0 merges nothing. */
 NMEA_API int nmea_parse_text(const char* text, int length, nmea_info* info, int options);
 
 /** A reader of bytes as they arrive, chunk by chunk: it frames sentences across chunks
-    from "$" to the end of the line, resynchronises on every "$", and counts what it did. */
+    from "$" to the first CR or LF, resynchronises on every "$", and counts what it did.
+    The counts saturate at INT_MAX. */
 typedef struct nmea_reader {
   int options;      /* NMEA_READ_LENIENT or 0 */
   int accepted;     /* sentences merged */
@@ -131,7 +137,8 @@ typedef struct nmea_reader {
 NMEA_API void nmea_reader_init(nmea_reader* reader, int options);
 
 /** Feeds `length` bytes; merges every sentence they complete into `info` and returns how
-    many that were. */
+    many that were (whatever the saturated counts say). A null `bytes` or a `length` <= 0
+    feeds nothing. */
 NMEA_API int nmea_reader_feed(nmea_reader* reader, const char* bytes, int length, nmea_info* info);
 
 #ifdef __cplusplus

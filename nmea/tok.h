@@ -22,7 +22,9 @@ NMEA_API int nmea_calc_crc(const char* bytes, int length);
     `area` or `format` (nothing written), or an empty body (a NUL at `area[0]`).
     When the sentence and its NUL do not fit, or a conversion fails (a "%C" code outside
     0 to 127, "%n", positional or unknown conversions), fills all `capacity` bytes with
-    spaces and returns `capacity`. Never touches a byte at or beyond area + capacity. */
+    spaces and returns `capacity`. Never touches a byte at or beyond area + capacity.
+    Text passed to "%s" or "%c" is written verbatim, "$", "*", CR and LF included, so it must
+    not come from an untrusted source. */
 NMEA_API int nmea_printf(char* area, int capacity, const char* format, ...);
 
 /** Longest text, in bytes, that `nmea_atoi` and `nmea_atof` accept. */

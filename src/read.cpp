@@ -2,13 +2,17 @@
 // whole text, and the stream reader of bytes as they arrive.
 #include <nmea/parse.h>
 
-#include <algorithm>
+#include <climits>
 #include <cstring>
 
+#include "engine/body_scan.h"
 #include "engine/frame.h"
 #include "kinds/table.h"
 
+using nmea::detail::find_sentence_stop;
 using nmea::detail::kKinds;
+using nmea::detail::Line;
+using nmea::detail::next_line;
 using nmea::detail::Sentence;
 
 int nmea_parse(const char* text, int length, nmea_info* info, int options) {
@@ -23,28 +27,17 @@ int nmea_parse(const char* text, int length, nmea_info* info, int options) {
 }
 
 int nmea_parse_text(const char* text, int length, nmea_info* info, int options) {
+  if (text == nullptr || length <= 0) return 0;
+  const char* const end = text + length;
   int merged = 0;
-  const char* const end = text + std::max(length, 0);
-  const auto find = [end](const char* from, char c) {
-    const void* at = std::memchr(from, c, static_cast<std::size_t>(end - from));
-    return at != nullptr ? static_cast<const char*>(at) : end;
-  };
-  for (const char* p = find(text, '$'); p < end;) {
-    // A sentence runs to its line's end, or to a "$" that cuts it short; the frame refuses
-    // a "$" inside, so the search for one waits for a line that fails.
-    const char* stop = find(p + 1, '\n');
-    int result = nmea_parse(p, static_cast<int>(stop - p), info, options);
-    if (result != NMEA_READ_OK) {
-      if (const void* next = std::memchr(p + 1, '$', static_cast<std::size_t>(stop - p - 1))) {
-        stop = static_cast<const char*>(next);
-        result = nmea_parse(p, static_cast<int>(stop - p), info, options);
-      }
+  for (const char* p = text; p < end;) {
+    const Line line = next_line(p, end);
+    // The text's end ends its last sentence, as a line end would.
+    if (line.kind == Line::whole || line.kind == Line::open) {
+      const int n = static_cast<int>(line.stop - line.start);
+      merged += nmea_parse(line.start, n, info, options) == NMEA_READ_OK;
     }
-    merged += result == NMEA_READ_OK;
-    if (stop == end) break;
-    // The next line usually starts with its "$": no search for it.
-    const char* after = *stop == '$' ? stop : stop + 1;
-    p = after < end && *after == '$' ? after : find(after, '$');
+    p = line.next;
   }
   return merged;
 }
@@ -59,47 +52,94 @@ namespace {
 
 constexpr int kDropping = NMEA_READ_MAX + 1;  // `length` of a sentence that overflowed
 
+// Counts saturate: a peer may send more than INT_MAX sentences.
+void add_one(int& counter) {
+  if (counter < INT_MAX) ++counter;
+}
+
 void count(nmea_reader* reader, int result) {
   switch (result) {
-    case NMEA_READ_OK: ++reader->accepted; break;
-    case NMEA_READ_BAD_CHECKSUM: ++reader->bad_checksum; break;
-    case NMEA_READ_UNKNOWN_KIND: ++reader->unknown_kind; break;
-    case NMEA_READ_TOO_LONG: ++reader->too_long; break;
-    default: ++reader->malformed; break;
+    case NMEA_READ_OK: add_one(reader->accepted); break;
+    case NMEA_READ_BAD_CHECKSUM: add_one(reader->bad_checksum); break;
+    case NMEA_READ_UNKNOWN_KIND: add_one(reader->unknown_kind); break;
+    case NMEA_READ_TOO_LONG: add_one(reader->too_long); break;
+    default: add_one(reader->malformed); break;
   }
 }
 
-// The sentence framed so far ends: cut short by a "$", or complete at LF.
-void end_sentence(nmea_reader* reader, nmea_info* info, bool complete) {
+// Reads a sentence that a line end ended and counts it; whether it was accepted.
+bool read_whole(nmea_reader* reader, const char* text, int length, nmea_info* info) {
+  const int result = nmea_parse(text, length, info, reader->options);
+  count(reader, result);
+  return result == NMEA_READ_OK;
+}
+
+// Counts a sentence that ended without a line end: cut short, or too long.
+void count_unread(nmea_reader* reader, Line::Kind kind) {
+  count(reader, kind == Line::cut ? NMEA_READ_MALFORMED : NMEA_READ_TOO_LONG);
+}
+
+// Goes on with the sentence that an earlier chunk left unfinished in the buffer: up to its
+// stop in [p, end), where the rest of the chunk starts; `end` while it goes on.
+const char* go_on(nmea_reader* reader, const char* p, const char* end, nmea_info* info,
+                  int* accepted) {
   if (reader->length == kDropping) {
-    ++reader->too_long;
-  } else if (!complete) {
-    ++reader->malformed;
-  } else {
-    count(reader, nmea_parse(reader->buffer, reader->length, info, reader->options));
+    const char* stop = find_sentence_stop(p, end);
+    if (stop == end) return end;
+    count_unread(reader, Line::too_long);
+    reader->length = -1;
+    return *stop == '$' ? stop : stop + 1;
   }
+  const int room = NMEA_READ_MAX - reader->length;  // bytes the buffer still takes
+  const bool fits = end - p <= room;
+  const char* bound = fits ? end : p + room + 1;
+  const char* stop = find_sentence_stop(p, bound);
+  if (stop == bound) {
+    if (fits) {  // still unfinished
+      std::memcpy(reader->buffer + reader->length, p, static_cast<std::size_t>(end - p));
+      reader->length += static_cast<int>(end - p);
+      return end;
+    }
+    reader->length = kDropping;
+    return go_on(reader, bound, end, info, accepted);
+  }
+  std::memcpy(reader->buffer + reader->length, p, static_cast<std::size_t>(stop - p));
+  const int length = reader->length + static_cast<int>(stop - p);
   reader->length = -1;
+  if (*stop == '$') {
+    count_unread(reader, Line::cut);
+    return stop;
+  }
+  *accepted += read_whole(reader, reader->buffer, length, info);
+  return stop + 1;
 }
 
 }  // namespace
 
+// Complete sentences are read where they lie in the chunk; only a sentence that the chunk
+// ends in is copied, to wait for the rest.
 int nmea_reader_feed(nmea_reader* reader, const char* bytes, int length, nmea_info* info) {
-  const int before = reader->accepted;
-  for (int i = 0; i < length; ++i) {
-    const char c = bytes[i];
-    if (c == '$') {
-      if (reader->length >= 0) end_sentence(reader, info, false);
-      reader->buffer[0] = '$';
-      reader->length = 1;
-    } else if (reader->length < 0 || c == '\r') {
-      // Noise between sentences; CR of line ends (some receivers send two).
-    } else if (c == '\n') {
-      end_sentence(reader, info, true);
-    } else if (reader->length < NMEA_READ_MAX) {
-      reader->buffer[reader->length++] = c;
-    } else {
-      reader->length = kDropping;
+  if (bytes == nullptr || length <= 0) return 0;
+  const char* p = bytes;
+  const char* const end = bytes + length;
+  int accepted = 0;  // of this call: at most length / 6, so it cannot overflow
+  if (reader->length >= 0) p = go_on(reader, p, end, info, &accepted);
+  while (p < end) {
+    const Line line = next_line(p, end);
+    switch (line.kind) {
+      case Line::none: return accepted;
+      case Line::whole:
+        accepted += read_whole(reader, line.start, static_cast<int>(line.stop - line.start), info);
+        break;
+      case Line::cut:
+      case Line::too_long: count_unread(reader, line.kind); break;
+      case Line::open:
+        reader->length = static_cast<int>(line.stop - line.start);
+        std::memcpy(reader->buffer, line.start, static_cast<std::size_t>(reader->length));
+        return accepted;
+      case Line::open_too_long: reader->length = kDropping; return accepted;
     }
+    p = line.next;
   }
-  return reader->accepted - before;
+  return accepted;
 }

@@ -24,13 +24,20 @@ std::string batch(const std::string& time, const std::string& date, const char* 
          framed(std::string("$GPVTG,0.0,T,0.0,M,") + knots + ",N," + kmh + ",K") + "\n";
 }
 
-constexpr const char* kSpeeds[10][2] = {
+constexpr const char* const kSpeeds[10][2] = {
     {"4.2", "7.7"}, {"4.2", "7.8"}, {"4.3", "7.9"}, {"4.3", "8.0"}, {"4.4", "8.1"},
     {"4.4", "8.2"}, {"4.5", "8.3"}, {"4.5", "8.4"}, {"4.6", "8.5"}, {"4.6", "8.6"},
 };
 
-TEST(Demo, BatchTemplateMatchesTheReferenceBatch) {
-  EXPECT_EQ(batch("123456", "060513", "4.2", "7.7"), std::string(nmea_test::kDemoBatch) + "\n");
+// The template below, at the reference time, is what the library writes for the state.
+TEST(Demo, BatchTemplateIsWhatTheLibraryWrites) {
+  nmea_info info = nmea_test::demo_state();
+  char area[2048];
+  for (const auto& speed : {kSpeeds[0], kSpeeds[9]}) {
+    const int n = nmea_generate(area, sizeof area, &info, NMEA_MASK_ALL);
+    EXPECT_EQ(std::string(area, n) + "\n", batch("123456", "060513", speed[0], speed[1]));
+    for (int step = 0; step < 9; ++step) info.speed_kmh += 0.1;
+  }
 }
 
 std::time_t seconds_of(const std::string& time, const std::string& date) {

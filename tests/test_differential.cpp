@@ -1,12 +1,11 @@
 // The library's own formatting against the C library's vsnprintf in the "C" locale: a table
 // of hard values through nmea_printf, then random states and records through every sentence
-// kind, for as long as NMEAKIT_DIFFERENTIAL_SECONDS says (2 by default).
+// kind, as many as NMEAKIT_DIFFERENTIAL_STATES says, from the seed NMEAKIT_SEED gives.
 #include <gtest/gtest.h>
 #include <nmea/nmea.h>
 
 #include <bit>
 #include <cfloat>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "reference_writer.h"
+#include "test_seed.h"
 
 namespace {
 
@@ -92,6 +92,11 @@ std::vector<double> hard_values() {
                            std::ldexp(1.0, -11),
                            std::ldexp(1.0, 31),
                            std::ldexp(1.0, 31) - 0.5,
+                           std::ldexp(1.0, 32) - 0.5,  // where 32-bit integer parts end
+                           std::ldexp(1.0, 32),
+                           6e9,
+                           std::ldexp(1.0, 33) - 0.25,
+                           1e10,
                            std::ldexp(1.0, 53) + 2,
                            std::ldexp(1.0, 64),
                            std::ldexp(1.0, 64) - 2048,
@@ -288,19 +293,19 @@ int random_capacity(Randomness& r) {
   }
 }
 
-double differential_seconds() {
-  const char* text = std::getenv("NMEAKIT_DIFFERENTIAL_SECONDS");
-  return text != nullptr ? std::atof(text) : 2.0;
+// How many random states to compare: NMEAKIT_DIFFERENTIAL_STATES, 40,000 by default.
+long differential_states() {
+  const char* text = std::getenv("NMEAKIT_DIFFERENTIAL_STATES");
+  return text != nullptr ? std::atol(text) : 40000;
 }
 
 TEST(Differential, RandomStatesAndRecordsInEveryKind) {
-  const std::uint64_t seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const std::uint64_t seed = nmea_test::seed();
+  SCOPED_TRACE(nmea_test::seed_note(seed));
   Randomness r(seed);
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::duration<double>(differential_seconds());
+  const long wanted = differential_states();
   long states = 0;
-  while (std::chrono::steady_clock::now() < deadline) {
+  while (states < wanted) {
     for (int batch = 0; batch < 64; ++batch, ++states) {
       const nmea_info info = random_state(r);
       const int mask = r.below(8) == 0 ? static_cast<int>(r.bits()) : NMEA_MASK_ALL;

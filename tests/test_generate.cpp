@@ -244,6 +244,7 @@ TEST(GsvPages, PageConversionStaysInsideTheSlots) {
   } cases[] = {
       {12, 0, 3, 0},
       {12, 2, 3, 2},
+      {12, 3, 3, 0},  // the page count itself: modulo, the first page
       {12, 4, 3, 1},
       {15, 1, 3, 1},
       {5, 1, 2, 1},

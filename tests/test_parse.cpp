@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nmea/nmea.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -22,6 +23,13 @@ using nmea_test::same_record;
 
 // The sentence of `body` with its checksum and CR LF.
 std::string sentence(const std::string& body) { return framed(body); }
+
+// A VTG of `length` bytes from "$" to the checksum digits, padded with leading zeros.
+std::string sentence_of_length(int length) {
+  const std::string head = "$GPVTG,", rest = "0.0,T,0.0,M,4.2,N,7.7,K";
+  const std::size_t zeros = static_cast<std::size_t>(length) - 3 - head.size() - rest.size();
+  return sentence(head + std::string(zeros, '0') + rest);
+}
 
 int parse(const std::string& text, nmea_info* info, int options = 0) {
   const std::vector<char> exact(text.begin(), text.end());  // no NUL after it
@@ -51,6 +59,8 @@ TEST(Parse, FramingAndRejections) {
       {"$GPRMC,205246.00,A,4405.556,N,12118.398,W,000.0,000.0,090605,0.0,E*4d", 0, NMEA_READ_OK,
        "lower-case checksum digits"},
       {gga + "*48", 0, NMEA_READ_BAD_CHECKSUM, "low digit of the checksum wrong"},
+      {gga + "*57", 0, NMEA_READ_BAD_CHECKSUM, "high digit of the checksum wrong"},
+      {gga + "*4", 0, NMEA_READ_BAD_CHECKSUM, "one checksum digit"},
       {gga + "*4G", 0, NMEA_READ_BAD_CHECKSUM, "no hex digit"},
       {gga, 0, NMEA_READ_BAD_CHECKSUM, "no checksum, strict"},
       {gga, NMEA_READ_LENIENT, NMEA_READ_OK, "no checksum, lenient"},
@@ -88,6 +98,34 @@ TEST(Parse, FramingAndRejections) {
       {sentence("$GPGSA,A,3" + std::string(30, ',')), 0, NMEA_READ_OK, "trailing empty fields"},
       {sentence("$GPGGA,123519,4807." + std::string(120, '0') + ",N"), 0, NMEA_READ_TOO_LONG,
        "longer than NMEA_READ_MAX"},
+      {sentence_of_length(NMEA_READ_MAX), 0, NMEA_READ_OK, "exactly NMEA_READ_MAX"},
+      {sentence_of_length(NMEA_READ_MAX + 1), 0, NMEA_READ_TOO_LONG, "one byte more"},
+      {sentence("$GPGGA,235960,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_OK, "leap second"},
+      {sentence("$GPGGA,235961,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED, "second 61"},
+      {sentence("$GPGGA,245959,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED, "hour 24"},
+      {sentence("$GPGGA,123519.,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_OK,
+       "a point without fraction digits"},
+      {sentence("$GPGGA,123519.5x,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED,
+       "a letter in the fraction"},
+      {sentence("$GPGGA,,,,,,1,2147483647"), 0, NMEA_READ_OK, "ten digits, INT_MAX"},
+      {sentence("$GPGGA,,,,,,1,2147483648"), 0, NMEA_READ_MALFORMED, "INT_MAX + 1"},
+      {sentence("$GPGGA,,,,,,1,-2147483648"), 0, NMEA_READ_OK, "INT_MIN"},
+      {sentence("$GPGGA,,,,,,1,-2147483649"), 0, NMEA_READ_MALFORMED, "INT_MIN - 1"},
+      {sentence("$GPGGA,,,,,,1,0000000012"), 0, NMEA_READ_OK, "ten digits, leading zeros"},
+      {sentence("$GPGGA,,,,,,1,00000000012"), 0, NMEA_READ_MALFORMED, "more digits than an int"},
+      {sentence("$GPGGA,,,,,,1,+12"), 0, NMEA_READ_OK, "a plus sign"},
+      {sentence("$GPGGA,,,,,,1,12a"), 0, NMEA_READ_MALFORMED, "a letter after the digits"},
+      {sentence("$GPGGA,,,,,,1,-"), 0, NMEA_READ_MALFORMED, "a sign alone"},
+      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,290299,,"), 0, NMEA_READ_OK,
+       "any day 1 to 31"},
+      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,001299,,"), 0, NMEA_READ_MALFORMED,
+       "day 0"},
+      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,011399,,"), 0, NMEA_READ_MALFORMED,
+       "month 13"},
+      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,010099,,"), 0, NMEA_READ_MALFORMED,
+       "month 0"},
+      {sentence("$GPRMC,123519,X,4807.038,N,01131.000,E,0.0,0.0,010199,,"), 0, NMEA_READ_MALFORMED,
+       "status X"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.reason) + ": " + c.text);
@@ -237,6 +275,15 @@ TEST(Parse, DecimalFieldForms) {
       {"+2", NMEA_READ_OK, 2, "a plus sign"},
       {"12345678901234567.5", NMEA_READ_OK, 12345678901234567.5, "more digits than one division"},
       {"9007199254740993", NMEA_READ_OK, 9007199254740992.0, "2^53 + 1: rounded once, to even"},
+      {"123456789012.125", NMEA_READ_OK, 123456789012.125, "16 bytes, the longest fast field"},
+      {"1234567890123.125", NMEA_READ_OK, 1234567890123.125, "17 bytes"},
+      {"-1234567890123.12", NMEA_READ_OK, -1234567890123.12, "17 bytes with a sign"},
+      {"12345678901234.125", NMEA_READ_OK, 12345678901234.125, "18 bytes"},
+      {"123456789012345.125", NMEA_READ_OK, 123456789012345.125, "19 bytes, above 2^53"},
+      {"0.00000000000000001", NMEA_READ_OK, 0.00000000000000001, "19 bytes, 17 decimals"},
+      {"0.0000000000000000000000012", NMEA_READ_OK, 0.0000000000000000000000012,
+       "more decimals than an exact power of ten"},
+      {"0.1234567890123456789", NMEA_READ_OK, 0.1234567890123456789, "20 digits"},
       {".", NMEA_READ_MALFORMED, 0, "a point alone"},
       {"1.2.3", NMEA_READ_MALFORMED, 0, "two points"},
       {"1e3", NMEA_READ_MALFORMED, 0, "an exponent, which fields never carry"},
@@ -393,6 +440,82 @@ TEST(Merge, ConstellationsFillTheSlotsAndNewRoundsRestart) {
   EXPECT_EQ(prns_in_view(*last), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
+TEST(Merge, RmcWithEmptyFieldsAndGsaOfEachSystem) {
+  // Empty speed and course, and then an empty position: what the state held stays.
+  nmea_info info = kBusyState;
+  ASSERT_EQ(parse(sentence("$GPRMC,010203,A,4807.038,N,01131.000,E,,,120610,,"), &info),
+            NMEA_READ_OK);
+  EXPECT_EQ(info.speed_kmh, 44.0);
+  EXPECT_EQ(info.course, 55.0);
+  EXPECT_EQ(info.latitude, 4807.038);
+  ASSERT_EQ(parse(sentence("$GPRMC,010204,A,,,,,1.0,90.0,120610,,"), &info), NMEA_READ_OK);
+  EXPECT_EQ(info.latitude, 4807.038);
+  EXPECT_EQ(info.longitude, 1131.0);
+  EXPECT_EQ(info.course, 90.0);
+
+  // NMEA 4.1 numbers Galileo (system 3) and BeiDou (4) from 1, in GPS's range: such a GSA
+  // leaves the used flags alone; GPS (1) and GLONASS (2) set them.
+  const struct {
+    const char* system;
+    std::vector<int> used;
+    const char* reason;
+  } cases[] = {
+      {"1", {5, 7}, "GPS"},
+      {"2", {5, 7}, "GLONASS numbers from 65, so 5 and 7 are GPS's"},
+      {"3", {}, "Galileo's 5 and 7 are not GPS's"},
+      {"4", {}, "BeiDou's neither"},
+      {"", {5, 7}, "no system ID"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    nmea_info state = empty_state();
+    for (const auto& page : gsv_set("GP", {5, 7, 9})) ASSERT_EQ(parse(page, &state), NMEA_READ_OK);
+    const std::string gsa =
+        sentence(std::string("$GNGSA,A,3,05,07,,,,,,,,,,,1.8,1.0,1.5,") + c.system);
+    ASSERT_EQ(parse(gsa, &state), NMEA_READ_OK);
+    EXPECT_EQ(used_prns(state), c.used);
+  }
+}
+
+// Counts and indices of GSV that no sentence can hold are refused, so that nothing a sender
+// writes there can overflow the state's counts.
+TEST(Merge, GsvCountsASenderControls) {
+  const struct {
+    const char* body;
+    int expected;
+    const char* reason;
+  } cases[] = {
+      {"$GPGSV,1,1,99,01,40,083,46", NMEA_READ_OK, "99 in view, the most"},
+      {"$GPGSV,3,3,09,01,40,083,46", NMEA_READ_OK, "the last page"},
+      {"$GPGSV,1,1,100,01,40,083,46", NMEA_READ_MALFORMED, "100 in view"},
+      {"$GPGSV,1,1,-1,01,40,083,46", NMEA_READ_MALFORMED, "a negative count"},
+      {"$GPGSV,1,1,2147483647,01,40,083,46", NMEA_READ_MALFORMED, "INT_MAX in view"},
+      {"$GPGSV,1,0,01,01,40,083,46", NMEA_READ_MALFORMED, "page 0"},
+      {"$GPGSV,1,-2147483648,01", NMEA_READ_MALFORMED, "page INT_MIN"},
+      {"$GPGSV,2,3,05,01,40,083,46", NMEA_READ_MALFORMED, "page 3 of 2"},
+      {"$GPGSV,0,1,01,01,40,083,46", NMEA_READ_MALFORMED, "no pages"},
+      {"$GPGSV,,2,05,01,40,083,46", NMEA_READ_OK, "no page count"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.reason) + ": " + c.body);
+    nmea_info info = empty_state();
+    nmea_info before = info;
+    const int result = parse(sentence(c.body), &info);
+    EXPECT_EQ(result, c.expected);
+    if (result != NMEA_READ_OK) {
+      EXPECT_TRUE(same_record(info, before)) << "nothing merged";
+    }
+  }
+  // Two first pages of satellites new to the list add up; before, INT_MAX twice overflowed.
+  nmea_info info = empty_state();
+  EXPECT_EQ(parse("$GPGSV,1,1,2147483647,01,40,083,46*4F", &info), NMEA_READ_MALFORMED);
+  EXPECT_EQ(parse("$GPGSV,1,1,2147483647,02,40,083,46*4C", &info), NMEA_READ_MALFORMED);
+  EXPECT_EQ(info.sats_in_view, 0);
+  EXPECT_EQ(parse(sentence("$GPGSV,1,1,99,01,40,083,46"), &info), NMEA_READ_OK);
+  EXPECT_EQ(parse(sentence("$GLGSV,1,1,99,65,40,083,46"), &info), NMEA_READ_OK);
+  EXPECT_EQ(info.sats_in_view, 198);
+}
+
 TEST(Merge, VtgSpeedAndModeN) {
   nmea_info info = kBusyState;
   ASSERT_EQ(parse("$GPVTG,000.0,T,,M,000.0,N,000.0,K,N*02", &info), NMEA_READ_OK);
@@ -412,6 +535,104 @@ TEST(ParseText, MergesEverySentenceAmongNoise) {
   EXPECT_EQ(info.latitude, 5000.0);
   EXPECT_NEAR(info.speed_kmh, 7.7, 1e-12);
   EXPECT_EQ(nmea_parse_text(text.data(), 0, &info, 0), 0);
+}
+
+TEST(ParseText, NullOrEmptyTextMergesNothing) {
+  nmea_info info = empty_state();
+  EXPECT_EQ(nmea_parse_text(nullptr, 0, &info, 0), 0);
+  EXPECT_EQ(nmea_parse_text(nullptr, -1, &info, 0), 0);
+  EXPECT_EQ(nmea_parse_text("$GPVTG", -5, &info, 0), 0);
+  EXPECT_TRUE(same_record(info, empty_state()));
+}
+
+// ---- one framing for both readers ----
+
+nmea_reader read_as_a_stream(const std::string& text, nmea_info* info, int options = 0) {
+  nmea_reader reader;
+  nmea_reader_init(&reader, options);
+  const std::vector<char> exact(text.begin(), text.end());
+  nmea_reader_feed(&reader, exact.data(), static_cast<int>(exact.size()), info);
+  return reader;
+}
+
+// Every framing case through nmea_parse_text and through the stream reader, whole and a byte
+// at a time: the same sentences accepted, the same state.
+TEST(Framing, BothReadersAgree) {
+  const std::string vtg = "$GPVTG,0.0,T,0.0,M,4.2,N,7.7,K*48";
+  const std::string rmc = "$GPRMC,123456.00,A,5000.0000,N,3600.0000,E,4.2,0.0,060513,0.0,E,A*05";
+  const std::string long_vtg = sentence_of_length(NMEA_READ_MAX);
+  const std::string too_long = sentence_of_length(NMEA_READ_MAX + 1);
+  const struct {
+    std::string text;
+    int accepted;
+    int options;
+    const char* reason;
+  } cases[] = {
+      {vtg + "\r\n", 1, 0, "CR LF"},
+      {vtg + "\n", 1, 0, "LF"},
+      {vtg + "\r\r\n", 1, 0, "CR CR LF"},
+      {vtg + "\r", 1, 0, "a lone CR, as some serial bridges send"},
+      {vtg + "\r" + rmc + "\r" + vtg + "\r", 3, 0, "lines ended by CR alone"},
+      {vtg.substr(0, 20) + std::string(1000, '\r') + vtg.substr(20) + "\r\n", 0, 0,
+       "a CR inside ends the sentence there"},
+      {vtg.substr(0, 20) + "\n" + vtg.substr(20) + "\n", 0, 0, "so does an LF"},
+      {vtg.substr(0, 20) + "\r" + vtg.substr(20) + "\n", 1, NMEA_READ_LENIENT,
+       "without checksums, what comes before the CR is the sentence"},
+      {vtg + rmc + "\n", 1, 0, "a \"$\" cuts the sentence before it short"},
+      {"$GPVTG,0.0,T,0.0,M,4.2,N,7.7,K" + rmc + "\n", 1, NMEA_READ_LENIENT,
+       "also where checksums are optional"},
+      {"noise " + vtg + "\n more noise\n\n\r" + vtg + "\n", 2, 0, "noise between lines"},
+      {"$$$$" + vtg + "\n", 1, 0, "dollars before a sentence"},
+      {long_vtg + "\r\n", 1, 0, "a sentence of NMEA_READ_MAX bytes"},
+      {too_long + "\r\n" + vtg + "\n", 1, 0, "one byte longer, then a sentence"},
+      {too_long.substr(0, 129) + rmc + "\n", 1, 0, "a sentence too long, cut by the next"},
+      {std::string(5000, 'x') + "\n" + vtg + "\n", 1, 0, "a long line without \"$\""},
+      {"$" + std::string(5000, 'x') + "\n" + vtg + "\n", 1, 0, "a long line after a \"$\""},
+      {vtg + "\n" + "$GPGGA,1*00\n" + "$GPGGA,1*00\r", 1, 0, "short invalid sentences"},
+      {"\r\n\r\n" + vtg + "\n\n", 1, 0, "empty lines"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    nmea_info whole_text = empty_state();
+    EXPECT_EQ(
+        nmea_parse_text(c.text.data(), static_cast<int>(c.text.size()), &whole_text, c.options),
+        c.accepted);
+    nmea_info stream = empty_state();
+    EXPECT_EQ(read_as_a_stream(c.text, &stream, c.options).accepted, c.accepted);
+    EXPECT_TRUE(same_record(stream, whole_text));
+    nmea_info bytewise = empty_state();
+    nmea_reader reader;
+    nmea_reader_init(&reader, c.options);
+    for (const char byte : c.text) nmea_reader_feed(&reader, &byte, 1, &bytewise);
+    EXPECT_EQ(reader.accepted, c.accepted) << "a byte at a time";
+    EXPECT_TRUE(same_record(bytewise, whole_text)) << "a byte at a time";
+  }
+}
+
+// Each "$" starts one sentence, counted once it ends; the counts saturate, and the result of
+// a feed is what that feed accepted.
+TEST(Framing, StreamCountsAddUpAndSaturate) {
+  const std::string text = "$GPVTG,0.0,T,0.0,M,4.2,N,7.7,K*48\r\n$GPVTG,bad*00\r" +
+                           sentence("$GPGLL,1") + sentence_of_length(NMEA_READ_MAX + 1) + "$cut $" +
+                           std::string(300, 'x') + "\n$open";
+  nmea_info info = empty_state();
+  const nmea_reader reader = read_as_a_stream(text, &info);
+  EXPECT_EQ(reader.accepted, 1);
+  EXPECT_EQ(reader.bad_checksum, 1);
+  EXPECT_EQ(reader.unknown_kind, 1);
+  EXPECT_EQ(reader.too_long, 2) << "the long sentence, and the one after \"$cut \"";
+  EXPECT_EQ(reader.malformed, 1) << "\"$cut \"";
+  EXPECT_EQ(reader.length, 5) << "\"$open\" waits for its line end";
+
+  nmea_reader full;
+  nmea_reader_init(&full, 0);
+  full.accepted = INT_MAX - 1;
+  full.malformed = INT_MAX;
+  const std::string three = std::string(nmea_test::kDemoBatch).substr(0, 150) + "$x\n";
+  EXPECT_EQ(nmea_reader_feed(&full, three.data(), static_cast<int>(three.size()), &info), 2);
+  EXPECT_EQ(full.accepted, INT_MAX);
+  EXPECT_EQ(full.malformed, INT_MAX);
+  EXPECT_EQ(nmea_reader_feed(&full, nullptr, 0, &info), 0);
 }
 
 // ---- the round trip ----

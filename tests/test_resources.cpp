@@ -26,9 +26,13 @@ void __libc_free(void* pointer);
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+std::atomic<long> allocated_bytes{0};
 std::atomic<long> clock_reads{0};
-void note() {
-  if (counting) ++allocations;
+void note(std::size_t bytes = 0) {
+  if (counting) {
+    ++allocations;
+    allocated_bytes += static_cast<long>(bytes);
+  }
 }
 }  // namespace
 
@@ -43,27 +47,27 @@ extern "C" std::time_t time(std::time_t* out) {
 
 extern "C" {
 void* malloc(std::size_t size) {
-  note();
+  note(size);
   return __libc_malloc(size);
 }
 void* calloc(std::size_t count, std::size_t size) {
-  note();
+  note(count * size);
   return __libc_calloc(count, size);
 }
 void* realloc(void* pointer, std::size_t size) {
-  note();
+  note(size);
   return __libc_realloc(pointer, size);
 }
 void* memalign(std::size_t alignment, std::size_t size) {
-  note();
+  note(size);
   return __libc_memalign(alignment, size);
 }
 void* aligned_alloc(std::size_t alignment, std::size_t size) {
-  note();
+  note(size);
   return __libc_memalign(alignment, size);
 }
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
-  note();
+  note(size);
   *out = __libc_memalign(alignment, size);
   return *out != nullptr ? 0 : 12;  // ENOMEM
 }
@@ -76,6 +80,7 @@ namespace {
 template <typename Work>
 long allocations_of(Work work) {
   allocations = 0;
+  allocated_bytes = 0;
   clock_reads = 0;
   counting = true;
   work();
@@ -115,6 +120,14 @@ void use_everything() {
 }
 
 TEST(NoHeap, NoLibraryCallAllocates) { EXPECT_EQ(allocations_of(use_everything), 0); }
+
+// nmea_printf hands "%g" to the C library, which allocates for the digits of a precision:
+// one that no value needs (491 MB for this one, before) is handed on as one that it does.
+TEST(NoHeap, HugePrecisionsHandedToTheCLibraryStaySmall) {
+  char area[80];
+  allocations_of([&] { nmea_printf(area, sizeof area, "GPX,%.99999999Lg", 1e-4000L); });
+  EXPECT_LT(allocated_bytes, 1 << 20);
+}
 
 TEST(NoHeap, NotEvenOnceAfterALocaleSwitch) {
   if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";

@@ -331,6 +331,12 @@ TEST(Atof, StrtodSemantics) {
       {"0x", bits(0.0)},
       {"-0xg", bits(-0.0)},
       {"0x-1", bits(0.0)},
+      {"0x1p+-1", bits(1.0)},  // an exponent with two signs is none: libstdc++ took 0.5
+      {"0xfp+-5202", bits(15.0)},
+      {"1e+-5", bits(1.0)},
+      {"0x1p", bits(1.0)},
+      {"0x1p-", bits(1.0)},
+      {"0x1P+3", bits(8.0)},
       {"inf", bits(inf)},
       {"-Infinity", bits(-inf)},
       {"nan", 0x7ff8000000000000},

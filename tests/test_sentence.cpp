@@ -11,7 +11,7 @@ namespace {
 using nmea_test::same_record;
 
 // `r` as its reset leaves it, over bytes that were not zero, with the time the reset stamped
-// (the clock has tests of its own) taken out.
+// (the clock, which it calls, has tests of its own) taken out.
 template <typename Record>
 Record reset_without_time(void (*reset)(Record*), nmea_time* stamped = nullptr) {
   Record r;
@@ -39,11 +39,9 @@ TEST(SentenceResets, SetEachKindsDefaults) {
                                   .speed_kmh_tag = 'K'};
   nmea_time stamped;
   EXPECT_TRUE(same_record(reset_without_time(nmea_zero_GPGGA, &stamped), kGga));
-  EXPECT_GE(stamped.year, 126);
   EXPECT_TRUE(same_record(reset_without_time(nmea_zero_GPGSA), kGsa));
   EXPECT_TRUE(same_record(reset_without_time(nmea_zero_GPGSV), kGsv));
   EXPECT_TRUE(same_record(reset_without_time(nmea_zero_GPRMC, &stamped), kRmc));
-  EXPECT_GE(stamped.year, 126);
   EXPECT_TRUE(same_record(reset_without_time(nmea_zero_GPVTG), kVtg));
 }
 

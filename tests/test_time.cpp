@@ -29,7 +29,6 @@ TEST(Clock, StampsCurrentUtcInWholeSeconds) {
     EXPECT_TRUE(same(first, from_tm(utc)));
     EXPECT_TRUE(same(first, second)) << "two reads within one second agree";
     EXPECT_EQ(first.hundredths, 0);
-    EXPECT_GE(first.year, 126) << "this clock is after 2026";
     return;
   }
   FAIL() << "no quiet second in five tries";

@@ -1,5 +1,7 @@
 #include <nmea/tok.h>
 
+#include <sys/mman.h>
+
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -78,6 +80,35 @@ TEST(Printf, ShortestAndEmptyBodies) {
   EXPECT_TRUE(ten.guards_intact());
 }
 
+// A conversion of the C library that just fits with its NUL, and one byte less.
+TEST(Printf, CLibraryConversionAtAnExactFit) {
+  const std::string sentence = framed("$ff,1.5e+00");
+  for (const int capacity :
+       {static_cast<int>(sentence.size()), static_cast<int>(sentence.size()) + 1}) {
+    SCOPED_TRACE(capacity);
+    GuardedArea area(capacity);
+    const int n = nmea_printf(area.data(), capacity, "$%x,%.1e", 255u, 1.5);
+    const bool fits = capacity > static_cast<int>(sentence.size());
+    EXPECT_EQ(area.text(n), fits ? sentence : std::string(capacity, ' '));
+    EXPECT_TRUE(area.guards_intact());
+  }
+}
+
+// The loop over a body near INT_MAX bytes long: zero pages mapped but not stored, one byte set
+// at the end. Before, i + 16 <= n overflowed there.
+TEST(Checksum, LengthNearIntMax) {
+  constexpr std::size_t kLength = 0x7fffffff;
+  void* pages = mmap(nullptr, kLength, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (pages == MAP_FAILED) GTEST_SKIP() << "no 2 GiB of address space";
+  char* bytes = static_cast<char*>(pages);
+  bytes[kLength - 1] = 0x5a;
+  bytes[kLength - 17] = 0x21;
+  EXPECT_EQ(nmea_calc_crc(bytes, static_cast<int>(kLength)), 0x5a ^ 0x21);
+  EXPECT_EQ(nmea_calc_crc(bytes, INT_MIN), 0);
+  munmap(pages, kLength);
+}
+
 TEST(Printf, NullAreaOrFormatWritesNothing) {
   GuardedArea area(40);
   EXPECT_EQ(nmea_printf(nullptr, 40, "$GPVTG"), 0);
@@ -141,6 +172,32 @@ TEST(Printf, Conversions) {
        [](char* a, int n) { return nmea_printf(a, n, "$%.99999999f", 1.0); }, ""},
       {"width beyond any area", [](char* a, int n) { return nmea_printf(a, n, "$%999999999d", 1); },
        ""},
+      {"negative star width is left-justified",
+       [](char* a, int n) { return nmea_printf(a, n, "$%*d|%*s|", -4, 7, -3, "a"); }, "$7   |a  |"},
+      {"negative star precision is none",
+       [](char* a, int n) { return nmea_printf(a, n, "$%.*f,%.*d", -1, 0.5, -2, 7); },
+       "$0.500000,7"},
+      {"plus wins over space",
+       [](char* a, int n) { return nmea_printf(a, n, "$% +d,%+ d,% d", 5, 5, 5); }, "$+5,+5, 5"},
+      {"hhd wraps to a signed char",
+       [](char* a, int n) { return nmea_printf(a, n, "$%hhd,%hhd,%hd", 200, 128, 40000); },
+       "$-56,-128,-25536"},
+      {"null string within its precision",
+       [](char* a, int n) {
+         return nmea_printf(a, n, "$%.5s,%.6s,%s", static_cast<const char*>(nullptr),
+                            static_cast<const char*>(nullptr), static_cast<const char*>(nullptr));
+       },
+       "$,(null),(null)"},
+      {"a string cut by its precision",
+       [](char* a, int n) { return nmea_printf(a, n, "$%.2s,%-4.1s|", "abc", "xyz"); },
+       "$ab,x   |"},
+      {"g of a huge precision keeps its few digits",
+       [](char* a, int n) { return nmea_printf(a, n, "$%.99999999g,%.99999999Lg", 0.5, 0.25L); },
+       "$0.5,0.25"},
+      {"g of a huge precision that cannot fit, quickly",
+       [](char* a, int n) { return nmea_printf(a, n, "GPX,%.99999999Lg", 1e-4000L); }, ""},
+      {"alternate g keeps the zeros of its precision",
+       [](char* a, int n) { return nmea_printf(a, n, "$%#.300g", 0.5); }, ""},
   };
   constexpr int kCapacity = 200;
   for (const Conversion& c : cases) {

@@ -67,7 +67,7 @@ inline BodyScan scan_body_by_words(const char* p, int n) {
   std::uint64_t words = 0;
   int i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= n; i += 8) {
+    for (; i <= n - 8; i += 8) {  // not i + 8 <= n, which overflows; n >= 0 (see scan_body)
       std::uint64_t word;
       std::memcpy(&word, p + i, sizeof word);
       words ^= word;
@@ -96,7 +96,7 @@ inline BodyScan scan_body_by_words(const char* p, int n) {
 // Sixteen bytes at a time: one compare gives the commas of all of them.
 template <bool kCommas = true>
 inline BodyScan scan_body(const char* p, int n) {
-  if (n < 16) return scan_body_by_words<kCommas>(p, n);
+  if (n < 16) return scan_body_by_words<kCommas>(p, n < 0 ? 0 : n);
   // Lanes 16 to 31 set: loaded from `unread`, the last `unread` of sixteen lanes.
   alignas(16) static constexpr unsigned char kLastLanes[32] = {
       0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
@@ -117,7 +117,7 @@ inline BodyScan scan_body(const char* p, int n) {
     }
   };
   int i = 0;
-  for (; i + 16 <= n; i += 16) {
+  for (; i <= n - 16; i += 16) {  // not i + 16 <= n, which overflows for n near INT_MAX
     add(load(p + i), i, 0);
   }
   if (i < n) {
@@ -133,9 +133,37 @@ inline BodyScan scan_body(const char* p, int n) {
 #else
 template <bool kCommas = true>
 inline BodyScan scan_body(const char* p, int n) {
-  return scan_body_by_words<kCommas>(p, n);
+  return scan_body_by_words<kCommas>(p, n < 0 ? 0 : n);
 }
 #endif
+
+// The first CR, LF or "$" in [p, end), or `end`: where a sentence read from before `p` stops
+// (a line end, or the start of the next sentence).
+inline const char* find_sentence_stop(const char* p, const char* end) {
+#if defined(NMEA_BODY_SCAN_SSE2)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), dollar = _mm_set1_epi8('$');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                       _mm_cmpeq_epi8(v, dollar));
+    const auto lanes = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (lanes != 0) return p + std::countr_zero(lanes);
+  }
+#else
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end - p >= 8; p += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const unsigned stops = bits_of(word, '\r') | bits_of(word, '\n') | bits_of(word, '$');
+      if (stops != 0) return p + std::countr_zero(stops);
+    }
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == '\r' || *p == '\n' || *p == '$') return p;
+  }
+  return end;
+}
 
 }  // namespace nmea::detail
 

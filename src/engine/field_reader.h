@@ -42,6 +42,8 @@ class FieldReader {
         high_commas_(s.high_commas) {}
   int present() const { return present_; }
   void mark(int bit) { present_ |= bit; }
+  // Makes the sentence malformed: for a value that its field holds but no sentence can mean.
+  void reject() { ok_ = false; }
   // Stores the bits of the fields read; the result of the sentence.
   int finish(int* present) const {
     *present = present_;
@@ -66,13 +68,13 @@ class FieldReader {
   void integer(int bit, int* target) {
     const Field f = next();
     if (f.empty()) return;
-    if (!parse_integer_field(f.text, f.text + f.length, target)) return fail();
+    if (!parse_integer_field(f.text, f.text + f.length, target)) return reject();
     present_ |= bit;
   }
   void real(int bit, double* target) {
     const Field f = next();
     if (f.empty()) return;
-    if (!parse_decimal_field(f.text, f.text + f.length, target)) return fail();
+    if (!parse_decimal_field(f.text, f.text + f.length, target)) return reject();
     present_ |= bit;
   }
   // One of two letters `a` and `b`; any letter where `a` is 0.
@@ -81,7 +83,7 @@ class FieldReader {
     if (f.empty()) return;
     const char c = f.text[0];
     const bool known = a != 0 ? (c == a || c == (b != 0 ? b : a)) : (c >= 'A' && c <= 'Z');
-    if (f.length != 1 || !known) return fail();
+    if (f.length != 1 || !known) return reject();
     *target = f.text[0];
     present_ |= bit;
   }
@@ -93,7 +95,7 @@ class FieldReader {
     const char h = letter.length == 1 ? letter.text[0] : 0;
     if (!parse_decimal_field(number.text, number.text + number.length, value) ||
         (h != positive && h != negative)) {
-      return fail();
+      return reject();
     }
     *hemisphere = h;
     present_ |= bit;
@@ -106,11 +108,11 @@ class FieldReader {
     const bool fraction = f.length > 6 && f.text[6] == '.';
     if (f.length < 6 || !all_digits(f.text, f.text + 6) ||
         (f.length > 6 && !(fraction && (f.length == 7 || all_digits(f.text + 7, end))))) {
-      return fail();
+      return reject();
     }
     const int hour = two_digits(f.text), minute = two_digits(f.text + 2);
     const int second = two_digits(f.text + 4);
-    if (hour > 23 || minute > 59 || second > 60) return fail();
+    if (hour > 23 || minute > 59 || second > 60) return reject();
     const int tenths = f.length > 7 ? f.text[7] - '0' : 0;
     const int hundredths = f.length > 8 ? f.text[8] - '0' : 0;
     t->hour = hour;
@@ -123,10 +125,10 @@ class FieldReader {
   void date(int bit, nmea_time* t) {
     const Field f = next();
     if (f.empty()) return;
-    if (f.length != 6 || !all_digits(f.text, f.text + 6)) return fail();
+    if (f.length != 6 || !all_digits(f.text, f.text + 6)) return reject();
     const int day = two_digits(f.text), month = two_digits(f.text + 2);
     const int year = two_digits(f.text + 4);
-    if (day < 1 || day > 31 || month < 1 || month > 12) return fail();
+    if (day < 1 || day > 31 || month < 1 || month > 12) return reject();
     t->day = day;
     t->month = month - 1;
     t->year = year + 100;
@@ -134,7 +136,6 @@ class FieldReader {
   }
 
  private:
-  void fail() { ok_ = false; }
   const char* body_;
   int at_;
   int end_;

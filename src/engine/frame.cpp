@@ -2,6 +2,8 @@
 
 #include <nmea/parse.h>
 
+#include <cstring>
+
 #include "engine/body_scan.h"
 #include "engine/characters.h"
 
@@ -14,6 +16,27 @@ int hex_value(char c) {
 }
 
 }  // namespace
+
+Line next_line(const char* p, const char* end) {
+  // The next line usually starts with its "$": no search for it.
+  const void* dollar = *p == '$' ? p : std::memchr(p, '$', static_cast<std::size_t>(end - p));
+  if (dollar == nullptr) return {Line::none, end, end, end};
+  const char* start = static_cast<const char*>(dollar);
+  const bool fits = end - start <= NMEA_READ_MAX;
+  const char* bound = fits ? end : start + NMEA_READ_MAX + 1;
+  // A stop right after the "$" first: each byte of a run of "$" is a sentence of its own.
+  const char* stop = start + 1 < bound && (start[1] == '$' || start[1] == '\r' || start[1] == '\n')
+                         ? start + 1
+                         : find_sentence_stop(start + 1, bound);
+  if (stop < bound) {
+    if (*stop == '$') return {Line::cut, start, stop, stop};
+    return {Line::whole, start, stop, stop + 1};
+  }
+  if (fits) return {Line::open, start, end, end};
+  stop = find_sentence_stop(bound, end);
+  if (stop == end) return {Line::open_too_long, start, end, end};
+  return {Line::too_long, start, stop, *stop == '$' ? stop : stop + 1};
+}
 
 int frame(const char* text, int length, int options, Sentence* s) {
   while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) --length;

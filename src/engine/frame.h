@@ -47,6 +47,29 @@ struct Sentence {
   }
 };
 
+// The next sentence in a text, by the one rule of both readers: a sentence starts at a "$"
+// and ends before the first CR or LF after it (so a line may end in LF, CR LF, CR CR LF or a
+// lone CR); a "$" before that cuts it short, and one of more than NMEA_READ_MAX bytes is
+// dropped up to its end. Every search looks at most NMEA_READ_MAX bytes past its "$", so a
+// text is read in one pass whatever it holds.
+struct Line {
+  enum Kind {
+    none,          // no "$" in the text
+    whole,         // [start, stop) is a sentence; a CR or LF is at `stop`
+    cut,           // [start, stop) was cut short by the "$" at `stop`
+    too_long,      // [start, stop) was longer than NMEA_READ_MAX; `stop` is its end
+    open,          // [start, stop) is a sentence that the text ends before its line end
+    open_too_long  // the text ends inside a sentence already too long
+  };
+  Kind kind;
+  const char* start;
+  const char* stop;
+  const char* next;  // where the text goes on: past a line end, at a "$"
+};
+
+// The next sentence of [p, end).
+Line next_line(const char* p, const char* end);
+
 // Frames the `length` bytes at `text`: "$", an address of five upper-case letters or digits
 // that is not proprietary ("P..."), the fields, and "*hh" of either case (which only
 // NMEA_READ_LENIENT may leave out), with any CR and LF after it. NMEA_READ_OK with `*s` set,

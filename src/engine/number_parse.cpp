@@ -93,6 +93,26 @@ bool parse_plain_decimal(const char* p, const char* last, double* value) {
   return exact_value(d, value);
 }
 
+// Where the number strtod reads from [p, last) ends: digits of the radix with at most one
+// point among them, then an exponent only where it is whole ("e" or "p", at most one sign,
+// digits). from_chars is given no more than that: libstdc++ 12 takes "0x1p+-1" as 0.5.
+const char* number_end(const char* p, const char* last, bool hex) {
+  const int radix = hex ? 16 : 10;
+  while (p < last && digit_value(*p) < radix) ++p;
+  if (p < last && *p == '.') {
+    for (++p; p < last && digit_value(*p) < radix;) ++p;
+  }
+  if (p < last && (*p | 0x20) == (hex ? 'p' : 'e')) {
+    const char* q = p + 1;
+    if (q < last && (*q == '+' || *q == '-')) ++q;
+    if (q < last && is_digit(*q)) {
+      while (q < last && is_digit(*q)) ++q;
+      return q;
+    }
+  }
+  return p;
+}
+
 // Reads an unsigned decimal or hex number from the start of [p, last); false when there is
 // none there.
 bool parse_unsigned_real(const char* p, const char* last, double* value) {
@@ -105,7 +125,8 @@ bool parse_unsigned_real(const char* p, const char* last, double* value) {
     return true;
   }
   const auto [end, error] =
-      std::from_chars(p, last, *value, hex ? std::chars_format::hex : std::chars_format::general);
+      std::from_chars(p, number_end(p, last, hex), *value,
+                      hex ? std::chars_format::hex : std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     *value = at_least_one(p, end, hex) ? std::numeric_limits<double>::infinity() : 0.0;
     return true;

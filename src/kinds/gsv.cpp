@@ -1,6 +1,7 @@
 // GSV, satellites in view: one page of four satellites per sentence, one to three pages.
 //   $GPGSV,1,1,01,00,00,000,00,00,00,000,00,00,00,000,00,00,00,000,00*78
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -72,8 +73,17 @@ int read_gsv(const Sentence& s, nmea_gpgsv* r) {
   f.integer(NMEA_GSV_SENTENCE_COUNT, &r->sentence_count);
   int index = 0;
   f.integer(NMEA_GSV_SENTENCE_INDEX, &index);
-  r->sentence_index = index - 1;
   f.integer(NMEA_GSV_SATS_IN_VIEW, &r->sats_in_view);
+  // Counts a sender controls: no set has fewer than one page, a page outside its set, or more
+  // satellites than the two digits of the field hold.
+  const int p = f.present();
+  if ((p & NMEA_GSV_SENTENCE_COUNT) && r->sentence_count < 1) f.reject();
+  if ((p & NMEA_GSV_SENTENCE_INDEX) &&
+      (index < 1 || ((p & NMEA_GSV_SENTENCE_COUNT) && index > r->sentence_count))) {
+    f.reject();
+  }
+  if ((p & NMEA_GSV_SATS_IN_VIEW) && (r->sats_in_view < 0 || r->sats_in_view > 99)) f.reject();
+  r->sentence_index = index >= 1 ? index - 1 : -1;  // -1 where the field is empty
   const int after_header = s.count() - 3;
   const int satellite_fields = after_header - (after_header % 4 == 1);  // less a signal ID
   for (int j = 0; j < NMEA_SATS_PER_GSV && 4 * j < satellite_fields; ++j) {
@@ -161,7 +171,9 @@ void nmea_GPGSV2info(const nmea_gpgsv* r, nmea_info* info) {
       const bool next_round =
           (info->mask & NMEA_MASK_GPGSV) == 0 || slot_of(info, first, 0, filled_slots(info)) >= 0;
       if (next_round) info->sats_in_view = 0;
-      info->sats_in_view += in_set;
+      // At most 99 a sentence, but a sender may add them up without end.
+      info->sats_in_view =
+          info->sats_in_view > INT_MAX - in_set ? INT_MAX : info->sats_in_view + in_set;
     }
     const long long base = static_cast<long long>(info->sats_in_view) - in_set;
     for (int j = 0; j < NMEA_SATS_PER_GSV; ++j) {
