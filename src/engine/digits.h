@@ -43,7 +43,7 @@ inline int decimal_length(std::uint32_t v) {
   return guess + 1 - (u < kPowersOfTen32[guess]);
 }
 
-inline int decimal_length(std::uint64_t v) {
+inline int decimal_length64(std::uint64_t v) {
   if (v <= 0xffffffff) return decimal_length(static_cast<std::uint32_t>(v));
   int n = 10;
   while (n < 20 && v >= pow10(n)) ++n;
@@ -79,7 +79,7 @@ inline std::uint32_t write_digits_ending_at(char* end, std::uint32_t v, int n) {
 }
 
 // The same for a 64-bit `v`: pairs in 64 bits while the value needs them, then in 32.
-inline std::uint32_t write_digits_ending_at(char* end, std::uint64_t v, int n) {
+inline std::uint32_t write_digits64_ending_at(char* end, std::uint64_t v, int n) {
   std::uint32_t bytes = 0;
   for (; v > 0xffffffff && n >= 2; n -= 2, end -= 2, v /= 100) {
     bytes ^= write_digits_ending_at<2>(end, static_cast<unsigned>(v % 100));

@@ -147,11 +147,11 @@ FixedField reserve_fixed(CheckedWriter& w, char sign, int integer_digits, int pr
 }
 
 void put_rounded(CheckedWriter& w, char sign, Rounded r, int precision, const FieldForm& form) {
-  const FixedField field = reserve_fixed(w, sign, decimal_length(r.integer), precision, form);
+  const FixedField field = reserve_fixed(w, sign, decimal_length64(r.integer), precision, form);
   if (field.integer_end == nullptr) return;
-  write_digits_ending_at(field.integer_end, r.integer, field.integer_places);
+  write_digits64_ending_at(field.integer_end, r.integer, field.integer_places);
   if (precision <= kMaxFastPrecision) {
-    write_digits_ending_at(field.fraction + precision, r.fraction, precision);
+    write_digits64_ending_at(field.fraction + precision, r.fraction, precision);
   } else {
     fill(field.fraction, '0', precision);  // only for a fraction that is zero
   }
@@ -177,17 +177,17 @@ void put_fixed_huge(CheckedWriter& w, char sign, Binary b, int precision, const 
       limbs[count++] = static_cast<std::uint32_t>(carry % kLimbBase);
     }
   }
-  const int top_digits = decimal_length(limbs[count - 1]);
+  const int top_digits = decimal_length64(limbs[count - 1]);
   const int digits = top_digits + 9 * (count - 1);
   const FixedField field = reserve_fixed(w, sign, digits, precision, form);
   if (field.integer_end == nullptr) return;
   char* at = field.integer_end - digits;
-  write_digits_ending_at(at, 0u, field.integer_places - digits);  // zero padding
+  write_digits64_ending_at(at, 0, field.integer_places - digits);  // zero padding
   at += top_digits;
-  write_digits_ending_at(at, limbs[count - 1], top_digits);
+  write_digits64_ending_at(at, limbs[count - 1], top_digits);
   for (int i = count - 2; i >= 0; --i) {
     at += 9;
-    write_digits_ending_at(at, limbs[i], 9);
+    write_digits64_ending_at(at, limbs[i], 9);
   }
   fill(field.fraction, '0', precision);
 }
@@ -241,7 +241,7 @@ bool write_long_fraction(LongFraction& fraction, char* out, int precision) {
     }
     const std::uint32_t chunk = fraction.next_nine_digits();
     if (remaining >= 9) {
-      write_digits_ending_at(out + 9, chunk, 9);
+      write_digits64_ending_at(out + 9, chunk, 9);
       out += 9;
       remaining -= 9;
       continue;
@@ -250,7 +250,7 @@ bool write_long_fraction(LongFraction& fraction, char* out, int precision) {
     const auto unit = static_cast<std::uint32_t>(scale_of(9 - remaining));
     const std::uint32_t kept = chunk / unit;
     const std::uint32_t rest = chunk % unit;
-    write_digits_ending_at(out + remaining, kept, remaining);
+    write_digits64_ending_at(out + remaining, kept, remaining);
     const bool exact = fraction.zero();
     const bool above = rest > unit / 2 || (rest == unit / 2 && !exact);
     return above || (rest == unit / 2 && exact && (kept & 1) != 0);
@@ -267,9 +267,9 @@ void put_fixed_long(CheckedWriter& w, char sign, Binary b, int precision, const 
   const u64 integer = places < 64 ? b.mantissa >> places : 0;
   LongFraction fraction(places < 64 ? b.mantissa & ((u64{1} << places) - 1) : b.mantissa, places);
   const CheckedWriter before = w;
-  const FixedField field = reserve_fixed(w, sign, decimal_length(integer), precision, form);
+  const FixedField field = reserve_fixed(w, sign, decimal_length64(integer), precision, form);
   if (field.integer_end == nullptr) return;
-  write_digits_ending_at(field.integer_end, integer, field.integer_places);
+  write_digits64_ending_at(field.integer_end, integer, field.integer_places);
   if (!write_long_fraction(fraction, field.fraction, precision)) return;
   for (char* d = field.fraction + precision - 1; d >= field.fraction; --d) {
     if (*d != '9') {
@@ -290,7 +290,7 @@ CheckedWriter put_integer(CheckedWriter w, long long value, const FieldForm& for
   const u64 magnitude = negative ? 0 - static_cast<u64>(value) : static_cast<u64>(value);
   const char sign = negative ? '-' : form.sign;
   // The digits, with the zeros of a precision (a minimum of digits; "%.0d" of 0 has none).
-  int places = decimal_length(magnitude);
+  int places = decimal_length64(magnitude);
   if (form.precision >= 0) {
     places = magnitude == 0 ? form.precision : std::max(form.precision, places);
   }
@@ -306,7 +306,7 @@ CheckedWriter put_integer(CheckedWriter w, long long value, const FieldForm& for
     at += pad;
   }
   if (sign != 0) *at++ = sign;
-  write_digits_ending_at(at + places, magnitude, places);
+  write_digits64_ending_at(at + places, magnitude, places);
   if (form.left) fill(at + places, ' ', pad);
   return w;
 }
