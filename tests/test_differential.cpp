@@ -193,6 +193,14 @@ TEST(Differential, LongestAndHardStatesThroughTheDriver) {
                          }};
   set_reals(-2147483647.9);
   for (int capacity = 0; capacity <= 1100; ++capacity) ASSERT_TRUE(same_output(whole, capacity));
+  // The integers at their limits, where what the layouts add to them (a page, a month, a year
+  // less 100) leaves the int range.
+  for (const int limit : {INT_MIN, INT_MAX}) {
+    info.utc = {limit, limit, limit, limit, limit, limit, limit};
+    info.fix_quality = info.fix_dimension = info.sats_in_use = limit;
+    for (nmea_satellite& s : info.sats) s = {limit, 1, limit, limit, limit};
+    ASSERT_TRUE(same_output(whole, 4096)) << limit;
+  }
   for (const double value : hard_values()) {
     set_reals(value);
     for (const int capacity : {4096, 1024, 300})

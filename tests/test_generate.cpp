@@ -252,6 +252,7 @@ TEST(GsvPages, PageConversionStaysInsideTheSlots) {
       {-1, -1, 1, -1},
       {-12, 1, -3, 1},
       {-100, 30, -25, 5},
+      {-16, 3, -4, 3},  // slots 12 to 15: past the twelve
       {0, INT_MIN, 1, INT_MIN},
       {INT_MIN, INT_MAX, -536870912, 536870911},
       {INT_MIN, INT_MIN, -536870912, INT_MIN},

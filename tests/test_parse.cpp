@@ -75,6 +75,9 @@ TEST(Parse, FramingAndRejections) {
        "a kind that is not read"},
       {sentence("$PSTI,030,182139.000,A"), 0, NMEA_READ_UNKNOWN_KIND, "proprietary"},
       {sentence("$PGGAX,1"), 0, NMEA_READ_UNKNOWN_KIND, "proprietary, though it ends in GGA"},
+      {sentence("$GPGGAX,1"), 0, NMEA_READ_UNKNOWN_KIND, "an address of six characters"},
+      {sentence("$GGA,1"), 0, NMEA_READ_UNKNOWN_KIND, "an address of three"},
+      {"$*00", 0, NMEA_READ_UNKNOWN_KIND, "nothing but a checksum"},
       {sentence("$gpgga,123519"), 0, NMEA_READ_MALFORMED, "lower-case address"},
       {sentence("$GPVTG,0.0,T,0.0,M,4.2,N,7.7,K,A,$"), 0, NMEA_READ_MALFORMED,
        "a \"$\" inside starts another sentence"},
@@ -284,6 +287,8 @@ TEST(Parse, DecimalFieldForms) {
       {"0.0000000000000000000000012", NMEA_READ_OK, 0.0000000000000000000000012,
        "more decimals than an exact power of ten"},
       {"0.1234567890123456789", NMEA_READ_OK, 0.1234567890123456789, "20 digits"},
+      {"900719925474099.7", NMEA_READ_OK, 900719925474099.7,
+       "17 bytes whose digits exceed 2^53: one division would round twice"},
       {".", NMEA_READ_MALFORMED, 0, "a point alone"},
       {"1.2.3", NMEA_READ_MALFORMED, 0, "two points"},
       {"1e3", NMEA_READ_MALFORMED, 0, "an exponent, which fields never carry"},
@@ -322,6 +327,16 @@ TEST(Merge, EmptyFieldsLeaveValuesAlone) {
   want.utc.hundredths = 43;
   want.mask = NMEA_MASK_GPGGA;
   EXPECT_TRUE(same_record(info, want));
+}
+
+TEST(Merge, GgaWithoutQualityTakesItsPosition) {
+  nmea_info info = kBusyState;
+  ASSERT_EQ(parse(sentence("$GPGGA,123519,4807.038,N,01131.000,W,,08,,100.5,M"), &info),
+            NMEA_READ_OK);
+  EXPECT_EQ(info.latitude, 4807.038) << "no quality given is no sign of placeholders";
+  EXPECT_EQ(info.longitude, -1131.0);
+  EXPECT_EQ(info.altitude, 100.5);
+  EXPECT_EQ(info.fix_quality, 1);
 }
 
 TEST(Merge, NoFixLeavesPositionAndNeverTurnsAFixOn) {
@@ -453,6 +468,25 @@ TEST(Merge, RmcWithEmptyFieldsAndGsaOfEachSystem) {
   EXPECT_EQ(info.longitude, 1131.0);
   EXPECT_EQ(info.course, 90.0);
 
+  // A GSA speaks for the constellations of the numbers it lists, to their last number: GPS
+  // to 32, SBAS to 64, GLONASS to 96.
+  const struct {
+    std::vector<int> in_view, listed, used;
+    const char* reason;
+  } families[] = {
+      {{30, 32, 33}, {30}, {30, 33}, "32 is GPS's, 33 SBAS's"},
+      {{64, 65, 96}, {65}, {64, 65}, "96 is GLONASS's, 64 SBAS's"},
+      {{3, 70}, {70}, {3, 70}, "GLONASS's GSA leaves GPS alone"},
+  };
+  for (const auto& c : families) {
+    SCOPED_TRACE(c.reason);
+    nmea_info state = empty_state();
+    for (const auto& page : gsv_set("GN", c.in_view)) ASSERT_EQ(parse(page, &state), NMEA_READ_OK);
+    ASSERT_EQ(parse(gsa_of(c.in_view), &state), NMEA_READ_OK) << "all used";
+    ASSERT_EQ(parse(gsa_of(c.listed), &state), NMEA_READ_OK);
+    EXPECT_EQ(used_prns(state), c.used);
+  }
+
   // NMEA 4.1 numbers Galileo (system 3) and BeiDou (4) from 1, in GPS's range: such a GSA
   // leaves the used flags alone; GPS (1) and GLONASS (2) set them.
   const struct {
@@ -535,6 +569,27 @@ TEST(ParseText, MergesEverySentenceAmongNoise) {
   EXPECT_EQ(info.latitude, 5000.0);
   EXPECT_NEAR(info.speed_kmh, 7.7, 1e-12);
   EXPECT_EQ(nmea_parse_text(text.data(), 0, &info, 0), 0);
+}
+
+// A last sentence of exactly NMEA_READ_MAX bytes that the text ends, in an exact-size copy.
+TEST(ParseText, TheTextsEndEndsItsLastSentence) {
+  for (const int length : {NMEA_READ_MAX - 1, NMEA_READ_MAX, NMEA_READ_MAX + 1}) {
+    SCOPED_TRACE(length);
+    std::string text = sentence_of_length(length);
+    text.resize(text.size() - 2);  // no CR LF
+    const std::vector<char> exact(text.begin(), text.end());
+    nmea_info info = empty_state();
+    EXPECT_EQ(nmea_parse_text(exact.data(), static_cast<int>(exact.size()), &info, 0),
+              length <= NMEA_READ_MAX ? 1 : 0);
+    nmea_info stream = empty_state();
+    nmea_reader reader;
+    nmea_reader_init(&reader, 0);
+    nmea_reader_feed(&reader, exact.data(), static_cast<int>(exact.size()), &stream);
+    EXPECT_EQ(reader.length, length <= NMEA_READ_MAX ? length : NMEA_READ_MAX + 1);
+    nmea_reader_feed(&reader, "\n", 1, &stream);
+    EXPECT_EQ(reader.accepted + reader.too_long, 1);
+    EXPECT_TRUE(same_record(stream, info));
+  }
 }
 
 TEST(ParseText, NullOrEmptyTextMergesNothing) {
