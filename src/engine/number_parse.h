@@ -16,6 +16,10 @@ int parse_int(const char* first, const char* last, int radix);
 // strtod of the text [first, last) as in the POSIX locale, whatever locale is set.
 double parse_real(const char* first, const char* last);
 
+// The same for a sentence field of at most NMEA_READ_MAX bytes without an exponent, with
+// less stack.
+double parse_field_real(const char* first, const char* last);
+
 // Sentence fields, which must be numbers to their last byte: [+-]digits for an integer that
 // fits an int, [+-]digits[.digits] (or .digits) for a decimal. False for anything else.
 // Inline: the reader calls them for every field.
@@ -110,7 +114,7 @@ inline bool parse_decimal_field(const char* first, const char* last, double* val
   const PlainDecimal d = read_plain_decimal(p, last);
   if (d.digits == 0 || d.end != last) return false;
   double magnitude;
-  if (!exact_value(d, &magnitude)) magnitude = parse_real(p, last);  // many digits
+  if (!exact_value(d, &magnitude)) magnitude = parse_field_real(p, last);  // many digits
   *value = negative ? -magnitude : magnitude;
   return true;
 }
