@@ -5,15 +5,23 @@
 #include "engine/portability.h"
 #include "kinds/table.h"
 
+namespace {
+
+using nmea::detail::Kind;
+
+// The masks and steps of the table of kinds.
+constexpr auto kSteps = nmea::detail::columns(&Kind::mask, &Kind::write);
+
+}  // namespace
+
 int nmea_generate(char* area, int capacity, const nmea_info* info, int mask) {
-  using nmea::detail::kKinds;
   if (area == nullptr || info == nullptr) return 0;
   nmea::detail::SharedText shared;
   int count = 0;
   NMEA_UNROLL(5)  // each step a direct call
-  for (const nmea::detail::Kind& kind : kKinds) {
-    if ((mask & kind.mask) == 0) continue;
-    count += kind.write(area + count, capacity - count, info, shared);
+  for (const auto& step : kSteps.rows) {
+    if ((mask & step.first) == 0) continue;
+    count += step.second(area + count, capacity - count, info, shared);
     if (capacity - count <= 0) break;  // a sentence that failed blanked the rest
   }
   return count;

@@ -10,18 +10,25 @@
 #include "kinds/table.h"
 
 using nmea::detail::find_sentence_stop;
-using nmea::detail::kKinds;
 using nmea::detail::Line;
 using nmea::detail::next_line;
 using nmea::detail::Sentence;
+
+namespace {
+
+// The codes and readers of the table of kinds.
+constexpr auto kReaders =
+    nmea::detail::columns(&nmea::detail::Kind::code, &nmea::detail::Kind::read_into);
+
+}  // namespace
 
 int nmea_parse(const char* text, int length, nmea_info* info, int options) {
   Sentence s;
   const int framed = nmea::detail::frame(text, length, options, &s);
   if (framed != NMEA_READ_OK) return framed;
   const unsigned code = s.kind_code();
-  for (const nmea::detail::Kind& kind : kKinds) {
-    if (kind.code == code) return kind.read_into(s, info);
+  for (const auto& reader : kReaders.rows) {
+    if (reader.first == code) return reader.second(s, info);
   }
   return NMEA_READ_UNKNOWN_KIND;
 }
@@ -81,15 +88,18 @@ void count_unread(nmea_reader* reader, Line::Kind kind) {
 
 // Goes on with the sentence that an earlier chunk left unfinished in the buffer: up to its
 // stop in [p, end), where the rest of the chunk starts; `end` while it goes on.
+// Skips the rest of a sentence that grew too long: up to its stop in [p, end).
+const char* drop(nmea_reader* reader, const char* p, const char* end) {
+  const char* stop = find_sentence_stop(p, end);
+  if (stop == end) return end;
+  count_unread(reader, Line::too_long);
+  reader->length = -1;
+  return *stop == '$' ? stop : stop + 1;
+}
+
 const char* go_on(nmea_reader* reader, const char* p, const char* end, nmea_info* info,
                   int* accepted) {
-  if (reader->length == kDropping) {
-    const char* stop = find_sentence_stop(p, end);
-    if (stop == end) return end;
-    count_unread(reader, Line::too_long);
-    reader->length = -1;
-    return *stop == '$' ? stop : stop + 1;
-  }
+  if (reader->length == kDropping) return drop(reader, p, end);
   const int room = NMEA_READ_MAX - reader->length;  // bytes the buffer still takes
   const bool fits = end - p <= room;
   const char* bound = fits ? end : p + room + 1;
@@ -101,7 +111,7 @@ const char* go_on(nmea_reader* reader, const char* p, const char* end, nmea_info
       return end;
     }
     reader->length = kDropping;
-    return go_on(reader, bound, end, info, accepted);
+    return drop(reader, bound, end);
   }
   std::memcpy(reader->buffer + reader->length, p, static_cast<std::size_t>(stop - p));
   const int length = reader->length + static_cast<int>(stop - p);

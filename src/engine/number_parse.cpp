@@ -379,11 +379,14 @@ double parse_real(const char* p, const char* last) {
   return parse_real_with(p, last, digits, sizeof digits);
 }
 
-// A sentence field of at most NMEA_READ_MAX bytes and no exponent: halving 10^128 down to
-// [0.5, 1) makes at most about 430 digits, so these are never dropped.
+// A sentence field of at most NMEA_READ_MAX bytes without sign or exponent: halving 10^128
+// down to [0.5, 1) makes at most about 430 digits, so these are never dropped. Only the
+// decimal conversion, so that a program that reads sentences links none of strtod's other
+// forms.
 double parse_field_real(const char* p, const char* last) {
   unsigned char digits[480];
-  return parse_real_with(p, last, digits, sizeof digits);
+  Decimal decimal(digits, sizeof digits);
+  return decimal.read(p, last) ? decimal.nearest() : 0.0;
 }
 
 }  // namespace nmea::detail

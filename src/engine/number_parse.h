@@ -16,8 +16,8 @@ int parse_int(const char* first, const char* last, int radix);
 // strtod of the text [first, last) as in the POSIX locale, whatever locale is set.
 double parse_real(const char* first, const char* last);
 
-// The same for a sentence field of at most NMEA_READ_MAX bytes without an exponent, with
-// less stack.
+// The same for a sentence field of at most NMEA_READ_MAX bytes, [digits][.digits] without sign
+// or exponent, with less stack and code.
 double parse_field_real(const char* first, const char* last);
 
 // Sentence fields, which must be numbers to their last byte: [+-]digits for an integer that

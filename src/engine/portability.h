@@ -6,24 +6,34 @@
 
 #include <cstdint>
 
-#if defined(__GNUC__) || defined(__clang__)
+#ifndef NMEAKIT_SIZE_FIRST
+#define NMEAKIT_SIZE_FIRST 0
+#endif
+
+// NMEAKIT_SIZE_FIRST (a build option, on for MinSizeRel and the firmware toolchain) leaves
+// inlining and unrolling to the optimiser, which then weighs size.
+#if (defined(__GNUC__) || defined(__clang__)) && !NMEAKIT_SIZE_FIRST
 // Inline even where the optimiser would not: a call would keep a writer in memory.
 #define NMEA_ALWAYS_INLINE [[gnu::always_inline]] inline
 // The same for a lambda, after its parameter list.
 #define NMEA_ALWAYS_INLINE_LAMBDA __attribute__((always_inline))
-// Tells the optimiser that `pointer` is never null, so that checks for null compile to nothing.
-#define NMEA_ASSUME_NOT_NULL(pointer)                  \
-  do {                                                 \
-    if ((pointer) == nullptr) __builtin_unreachable(); \
-  } while (false)
 #define NMEA_PRAGMA(text) _Pragma(#text)
 // Unrolls the loop that follows `count` times.
 #define NMEA_UNROLL(count) NMEA_PRAGMA(GCC unroll count)
 #else
 #define NMEA_ALWAYS_INLINE inline
 #define NMEA_ALWAYS_INLINE_LAMBDA
-#define NMEA_ASSUME_NOT_NULL(pointer) static_cast<void>(0)
 #define NMEA_UNROLL(count)
+#endif
+
+#if defined(__GNUC__) || defined(__clang__)
+// Tells the optimiser that `pointer` is never null, so that checks for null compile to nothing.
+#define NMEA_ASSUME_NOT_NULL(pointer)                  \
+  do {                                                 \
+    if ((pointer) == nullptr) __builtin_unreachable(); \
+  } while (false)
+#else
+#define NMEA_ASSUME_NOT_NULL(pointer) static_cast<void>(0)
 #endif
 
 namespace nmea::detail {

@@ -1,7 +1,8 @@
 // The fields of sentence layouts: each writes a comma and one field through either writer,
 // with a fast path for the values that real sentences carry and the exact printf conversion
 // for any other value. Widths and precisions are constants of the layout, so each field
-// compiles to straight stores.
+// compiles to straight stores. Built size first (NMEAKIT_SIZE_FIRST), every number takes the
+// exact conversion, and the fast paths are not compiled.
 #ifndef NMEAKIT_ENGINE_SENTENCE_FIELDS_H
 #define NMEAKIT_ENGINE_SENTENCE_FIELDS_H
 
@@ -41,7 +42,7 @@ inline void put_real_slow(UncheckedWriter* w, double, int, int) { w->fail(); }
 template <int Width, char Lead = ',', BodyWriter Writer, typename Value>
 inline void put_int_field(Writer& w, Value value) {
   constexpr int lead = Lead != 0;
-  if (fits_width<Width>(value)) {
+  if (!NMEAKIT_SIZE_FIRST && fits_width<Width>(value)) {
     if (char* at = w.reserve(lead + Width)) {
       if constexpr (lead) *at = Lead;
       w.add_to_checksum(
@@ -90,7 +91,7 @@ inline std::uint32_t put_comma_and_digits(char* at, unsigned v) {
 template <int... Widths, BodyWriter Writer, typename... Values>
 inline void put_int_run(Writer& w, Values... values) {
   static_assert(sizeof...(Widths) == sizeof...(Values));
-  if ((... && fits_width<Widths>(values))) {
+  if (!NMEAKIT_SIZE_FIRST && (... && fits_width<Widths>(values))) {
     if (char* at = w.reserve((... + (Widths + 1)))) {
       std::uint32_t bytes = 0;
       (..., (bytes ^= put_comma_and_digits<Widths>(at, static_cast<unsigned>(values)),
@@ -140,6 +141,7 @@ inline void put_real_field(Writer& w, double value) {
   constexpr u64 kFractionBits = (u64{1} << 52) - 1;
   constexpr int kMinBiased = 1023 - 11;
   constexpr int kEndBiased = 1023 + 31;
+  if constexpr (NMEAKIT_SIZE_FIRST) return put_real_slow(&w, value, Width, Precision);
   const u64 bits = std::bit_cast<u64>(value);
   if (bits == 0) return put_zero_field<Width, Precision>(w);
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);

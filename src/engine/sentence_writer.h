@@ -25,10 +25,16 @@ struct HexPairs {
 inline constexpr HexPairs kHexPairs;
 
 // Writes "*hh" CR LF and a NUL after a body of `length` bytes that ends at `end` and whose
-// checksum `crc` (below 256) is known; the sentence length.
+// checksum `crc` (below 256) is known; the sentence length. Size first, the digits come from
+// sixteen bytes rather than the 512 of the pairs.
 inline int write_tail(char* end, int length, unsigned crc) {
   end[0] = '*';
-  std::memcpy(end + 1, kHexPairs.digits + 2 * crc, 2);
+  if constexpr (NMEAKIT_SIZE_FIRST) {
+    end[1] = "0123456789abcdef"[crc >> 4];
+    end[2] = "0123456789abcdef"[crc & 0xf];
+  } else {
+    std::memcpy(end + 1, kHexPairs.digits + 2 * crc, 2);
+  }
   std::memcpy(end + 3, "\r\n", 3);  // and the NUL
   return length + 5;
 }
@@ -241,10 +247,11 @@ static_assert(BodyWriter<CheckedWriter> && BodyWriter<UncheckedWriter>);
 // Writes one sentence by `layout`, a callable that takes either writer by value and returns
 // it: unchecked when the area has room for the longest fast body, else (or when that gave up)
 // checked. By value, so that the writer stays in registers: the bytes it stores cannot alias
-// it.
+// it. Built size first, every sentence is written checked, and each layout is compiled once.
 template <typename Layout>
 int write_sentence(char* area, int capacity, Layout layout) {
-  if (area != nullptr && capacity >= kLongestFastBody + CheckedWriter::kTailAndNul) {
+  if (!NMEAKIT_SIZE_FIRST && area != nullptr &&
+      capacity >= kLongestFastBody + CheckedWriter::kTailAndNul) {
     const UncheckedWriter w = layout(UncheckedWriter(area));
     // The checksum leaves out the first byte, which the layout wrote with the rest (taken
     // before the test, which compiles to fewer instructions).

@@ -76,7 +76,7 @@ inline char east_or_west(double longitude) { return longitude > 0 ? 'E' : 'W'; }
 template <BodyWriter Writer>
 NMEA_ALWAYS_INLINE void put_time(Writer& w, const nmea_time& t) {
   const auto two_digits = [](int v) { return static_cast<unsigned>(v) < 100; };
-  if (two_digits(t.hour) && two_digits(t.minute) && two_digits(t.second) &&
+  if (!NMEAKIT_SIZE_FIRST && two_digits(t.hour) && two_digits(t.minute) && two_digits(t.second) &&
       two_digits(t.hundredths)) {
     if (char* at = w.reserve(10)) {
       at[0] = ',';
