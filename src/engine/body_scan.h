@@ -25,7 +25,20 @@ inline unsigned fold_bytes(std::uint64_t words) {
   return static_cast<unsigned>(words) & 0xff;
 }
 
-// Bit k set where byte k of `word` (in memory order, little-endian) is `c`.
+// The eight bytes at `p` as a word whose byte k is p[k], counted from the least significant,
+// whatever the machine's byte order (a big-endian one swaps them, in one instruction).
+inline std::uint64_t load_bytes(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) {
+    word = ((word & 0x00000000ffffffff) << 32) | (word >> 32);
+    word = ((word & 0x0000ffff0000ffff) << 16) | ((word >> 16) & 0x0000ffff0000ffff);
+    word = ((word & 0x00ff00ff00ff00ff) << 8) | ((word >> 8) & 0x00ff00ff00ff00ff);
+  }
+  return word;
+}
+
+// Bit k set where byte k of `word` (as load_bytes gives them) is `c`.
 inline unsigned bits_of(std::uint64_t word, unsigned char c) {
   constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7f;
   const std::uint64_t x = word ^ (0x0101010101010101 * c);  // bytes `c` become zero bytes
@@ -59,29 +72,24 @@ struct BodyScan {
   }
 };
 
-// The `n` bytes at `p`, eight at a time where the machine is little-endian; with `kCommas`,
-// also their commas and "$", for `n` <= 128.
+// The `n` bytes at `p`, eight at a time; with `kCommas`, also their commas and "$", for `n`
+// <= 128.
 template <bool kCommas = true>
 inline BodyScan scan_body_by_words(const char* p, int n) {
   BodyScan s = {0, 0, 0, false};
   std::uint64_t words = 0;
   int i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i <= n - 8; i += 8) {  // not i + 8 <= n, which overflows; n >= 0 (see scan_body)
-      std::uint64_t word;
-      std::memcpy(&word, p + i, sizeof word);
-      words ^= word;
-      if constexpr (kCommas) s.mark_word(word, i);
-    }
-    if (i < n && n >= 8) {
-      // The last word again, overlapping: shifted down so that only its unread bytes count.
-      std::uint64_t word;
-      std::memcpy(&word, p + n - 8, sizeof word);
-      word >>= 8 * (8 - (n - i));
-      words ^= word;
-      if constexpr (kCommas) s.mark_word(word, i);
-      i = n;
-    }
+  for (; i <= n - 8; i += 8) {  // not i + 8 <= n, which overflows; n >= 0 (see scan_body)
+    const std::uint64_t word = load_bytes(p + i);
+    words ^= word;
+    if constexpr (kCommas) s.mark_word(word, i);
+  }
+  if (i < n && n >= 8) {
+    // The last word again, overlapping: shifted down so that only its unread bytes count.
+    const std::uint64_t word = load_bytes(p + n - 8) >> 8 * (8 - (n - i));
+    words ^= word;
+    if constexpr (kCommas) s.mark_word(word, i);
+    i = n;
   }
   unsigned bytes = 0;
   for (; i < n; ++i) {
@@ -150,13 +158,10 @@ inline const char* find_sentence_stop(const char* p, const char* end) {
     if (lanes != 0) return p + std::countr_zero(lanes);
   }
 #else
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; end - p >= 8; p += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      const unsigned stops = bits_of(word, '\r') | bits_of(word, '\n') | bits_of(word, '$');
-      if (stops != 0) return p + std::countr_zero(stops);
-    }
+  for (; end - p >= 8; p += 8) {
+    const std::uint64_t word = load_bytes(p);
+    const unsigned stops = bits_of(word, '\r') | bits_of(word, '\n') | bits_of(word, '$');
+    if (stops != 0) return p + std::countr_zero(stops);
   }
 #endif
   for (; p < end; ++p) {
