@@ -20,17 +20,28 @@ namespace {
 constexpr auto kReaders =
     nmea::detail::columns(&nmea::detail::Kind::code, &nmea::detail::Kind::read_into);
 
-}  // namespace
-
-int nmea_parse(const char* text, int length, nmea_info* info, int options) {
-  Sentence s;
-  const int framed = nmea::detail::frame(text, length, options, &s);
-  if (framed != NMEA_READ_OK) return framed;
+// Reads a framed sentence into `info` through the table of kinds.
+int read_framed(const Sentence& s, nmea_info* info) {
   const unsigned code = s.kind_code();
   for (const auto& reader : kReaders.rows) {
     if (reader.first == code) return reader.second(s, info);
   }
   return NMEA_READ_UNKNOWN_KIND;
+}
+
+// Reads a sentence that next_line found, from the scan it made.
+int read_line(const Line& line, nmea_info* info, int options) {
+  Sentence s;
+  const int framed = nmea::detail::frame_line(line, options, &s);
+  return framed == NMEA_READ_OK ? read_framed(s, info) : framed;
+}
+
+}  // namespace
+
+int nmea_parse(const char* text, int length, nmea_info* info, int options) {
+  Sentence s;
+  const int framed = nmea::detail::frame(text, length, options, &s);
+  return framed == NMEA_READ_OK ? read_framed(s, info) : framed;
 }
 
 int nmea_parse_text(const char* text, int length, nmea_info* info, int options) {
@@ -41,8 +52,7 @@ int nmea_parse_text(const char* text, int length, nmea_info* info, int options) 
     const Line line = next_line(p, end);
     // The text's end ends its last sentence, as a line end would.
     if (line.kind == Line::whole || line.kind == Line::open) {
-      const int n = static_cast<int>(line.stop - line.start);
-      merged += nmea_parse(line.start, n, info, options) == NMEA_READ_OK;
+      merged += read_line(line, info, options) == NMEA_READ_OK;
     }
     p = line.next;
   }
@@ -74,9 +84,8 @@ void count(nmea_reader* reader, int result) {
   }
 }
 
-// Reads a sentence that a line end ended and counts it; whether it was accepted.
-bool read_whole(nmea_reader* reader, const char* text, int length, nmea_info* info) {
-  const int result = nmea_parse(text, length, info, reader->options);
+// Counts what reading a sentence came to; whether it was accepted.
+bool counted(nmea_reader* reader, int result) {
   count(reader, result);
   return result == NMEA_READ_OK;
 }
@@ -120,7 +129,7 @@ const char* go_on(nmea_reader* reader, const char* p, const char* end, nmea_info
     count_unread(reader, Line::cut);
     return stop;
   }
-  *accepted += read_whole(reader, reader->buffer, length, info);
+  *accepted += counted(reader, nmea_parse(reader->buffer, length, info, reader->options));
   return stop + 1;
 }
 
@@ -138,9 +147,7 @@ int nmea_reader_feed(nmea_reader* reader, const char* bytes, int length, nmea_in
     const Line line = next_line(p, end);
     switch (line.kind) {
       case Line::none: return accepted;
-      case Line::whole:
-        accepted += read_whole(reader, line.start, static_cast<int>(line.stop - line.start), info);
-        break;
+      case Line::whole: accepted += counted(reader, read_line(line, info, reader->options)); break;
       case Line::cut:
       case Line::too_long: count_unread(reader, line.kind); break;
       case Line::open:

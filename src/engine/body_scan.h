@@ -145,6 +145,89 @@ inline BodyScan scan_body(const char* p, int n) {
 }
 #endif
 
+// A sentence's bytes after its "$" up to where it stops: the first CR, LF or "$" (or the
+// bound of the search), the XOR of the bytes before that, and where their commas are.
+struct LineScan {
+  const char* stop;
+  unsigned crc;
+  std::uint64_t low_commas;   // bit i: byte i is a comma
+  std::uint64_t high_commas;  // bit i: byte 64 + i is a comma
+};
+
+// Whether `c` stops a sentence: a line end, or the "$" of the next one.
+constexpr bool is_stop(char c) { return c == '\r' || c == '\n' || c == '$'; }
+
+// Scans [p, bound), at most 128 bytes, up to its first stop, in one pass that also takes the
+// checksum and the commas, so that the frame need not read the sentence again.
+inline LineScan scan_line(const char* p, const char* bound) {
+  const int n = static_cast<int>(bound - p);
+  BodyScan s = {0, 0, 0, false};
+#if defined(NMEA_BODY_SCAN_SSE2)
+  if (n >= 16) {
+    // Lanes 0 to k - 1 set: loaded from kFirst + 16 - k.
+    alignas(16) static constexpr unsigned char kFirst[32] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                             0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                             0xff, 0xff, 0xff, 0xff};
+    const auto load = [](const void* at) {
+      return _mm_loadu_si128(static_cast<const __m128i*>(at));
+    };
+    const auto first_lanes = [&](int k) { return load(kFirst + 16 - k); };
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i dollar = _mm_set1_epi8('$'), comma = _mm_set1_epi8(',');
+    const auto stops_of = [&](__m128i v) {
+      const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                        _mm_cmpeq_epi8(v, dollar));
+      return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    };
+    const auto commas_of = [&](__m128i v) {
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
+    };
+    __m128i sum = _mm_setzero_si128();
+    // The commas of each sixteen bytes in their own lane: one store each, no branch; the
+    // lanes are the two words of the result (x86-64 is little-endian).
+    std::uint16_t comma_runs[8] = {};
+    const auto done = [&](const char* stop) {
+      const __m128i halves = _mm_xor_si128(sum, _mm_unpackhi_epi64(sum, sum));
+      LineScan scan{stop, fold_bytes(static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves))), 0, 0};
+      std::memcpy(&scan.low_commas, comma_runs, 8);
+      std::memcpy(&scan.high_commas, comma_runs + 4, 8);
+      return scan;
+    };
+    int i = 0;
+    for (; i <= n - 16; i += 16) {
+      const __m128i v = load(p + i);
+      const unsigned stops = stops_of(v);
+      if (stops != 0) {
+        const int k = std::countr_zero(stops);
+        sum = _mm_xor_si128(sum, _mm_and_si128(v, first_lanes(k)));
+        comma_runs[i / 16] = static_cast<std::uint16_t>(commas_of(v) & ((1u << k) - 1));
+        return done(p + i + k);
+      }
+      sum = _mm_xor_si128(sum, v);
+      comma_runs[i / 16] = static_cast<std::uint16_t>(commas_of(v));
+    }
+    if (i < n) {
+      // The last sixteen bytes again, overlapping: only the lanes not yet read count.
+      const int skipped = 16 - (n - i);
+      const __m128i v = load(p + n - 16);
+      const unsigned unread = 0xffffu << skipped;
+      const unsigned stops = stops_of(v) & unread;
+      const int k = stops != 0 ? std::countr_zero(stops) : 16;
+      const unsigned kept = unread & ((1u << k) - 1);
+      const __m128i kept_lanes = _mm_andnot_si128(first_lanes(skipped), first_lanes(k));
+      sum = _mm_xor_si128(sum, _mm_and_si128(v, kept_lanes));
+      comma_runs[i / 16] = static_cast<std::uint16_t>((commas_of(v) & kept) >> skipped);
+      return done(p + n - 16 + k);
+    }
+    return done(bound);
+  }
+#endif
+  int i = 0;
+  while (i < n && !is_stop(p[i])) ++i;
+  s = scan_body(p, i);
+  return {p + i, s.crc, s.low_commas, s.high_commas};
+}
+
 // The first CR, LF or "$" in [p, end), or `end`: where a sentence read from before `p` stops
 // (a line end, or the start of the next sentence).
 inline const char* find_sentence_stop(const char* p, const char* end) {

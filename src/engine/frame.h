@@ -6,6 +6,13 @@
 #include <bit>
 #include <cstdint>
 
+#include <nmea/parse.h>
+
+#include <cstring>
+
+#include "engine/body_scan.h"
+#include "engine/characters.h"
+
 namespace nmea::detail {
 
 // The three letters of a kind as one number, to compare or switch on.
@@ -65,10 +72,75 @@ struct Line {
   const char* start;
   const char* stop;
   const char* next;  // where the text goes on: past a line end, at a "$"
+  LineScan scan;     // of the bytes after the "$", for `whole` and `open`
 };
 
-// The next sentence of [p, end).
-Line next_line(const char* p, const char* end);
+inline int hex_value(char c) {
+  const int v = digit_value(c);
+  return v < 16 ? v : -1;
+}
+
+// The next sentence of [p, end). Inline, as the readers call it for every sentence.
+inline Line next_line(const char* p, const char* end) {
+  // The next line usually starts with its "$" after the line end: no search for it.
+  while (p < end && (*p == '\n' || *p == '\r')) ++p;
+  if (p == end) return {Line::none, end, end, end, {}};
+  const void* dollar = *p == '$' ? p : std::memchr(p, '$', static_cast<std::size_t>(end - p));
+  if (dollar == nullptr) return {Line::none, end, end, end, {}};
+  const char* start = static_cast<const char*>(dollar);
+  const bool fits = end - start <= NMEA_READ_MAX;
+  const char* bound = fits ? end : start + NMEA_READ_MAX + 1;
+  // A stop right after the "$" first: each byte of a run of "$" is a sentence of its own.
+  const LineScan scan = start + 1 < bound && is_stop(start[1]) ? LineScan{start + 1, 0, 0, 0}
+                                                               : scan_line(start + 1, bound);
+  const char* stop = scan.stop;
+  if (stop < bound) {
+    if (*stop == '$') return {Line::cut, start, stop, stop, {}};
+    return {Line::whole, start, stop, stop + 1, scan};
+  }
+  if (fits) return {Line::open, start, end, end, scan};
+  stop = find_sentence_stop(bound, end);
+  if (stop == end) return {Line::open_too_long, start, end, end, {}};
+  return {Line::too_long, start, stop, *stop == '$' ? stop : stop + 1, {}};
+}
+
+// The frame of a sentence whose body's checksum and commas are known: `scan` covers the `n`
+// bytes after the "$" (the body, or the body and "*hh").
+inline int frame_scanned(const char* text, int length, int options, const LineScan& scan,
+                         Sentence* s) {
+  if (length > NMEA_READ_MAX) return NMEA_READ_TOO_LONG;
+  if (length < 2 || text[0] != '$') return NMEA_READ_MALFORMED;
+  const bool starred = length >= 4 && text[length - 3] == '*';
+  if (!starred && (options & NMEA_READ_LENIENT) == 0) return NMEA_READ_BAD_CHECKSUM;  // none
+  const char* body = text + 1;
+  const int n = (starred ? length - 3 : length) - 1;
+  unsigned crc = scan.crc;
+  std::uint64_t low_commas = scan.low_commas, high_commas = scan.high_commas;
+  if (starred) {
+    const int high = hex_value(text[length - 2]);
+    const int low = hex_value(text[length - 1]);
+    // The scan took "*hh" too: out of the checksum again (it holds no comma).
+    crc ^= static_cast<unsigned char>('*') ^ static_cast<unsigned char>(text[length - 2]) ^
+           static_cast<unsigned char>(text[length - 1]);
+    if (high < 0 || low < 0 || crc != static_cast<unsigned>(high * 16 + low)) {
+      return NMEA_READ_BAD_CHECKSUM;
+    }
+  }
+  const int first_comma = take_comma(low_commas, high_commas);
+  const int address_length = first_comma >= 0 ? first_comma : n;
+  for (int i = 0; i < address_length; ++i) {
+    if (!is_upper_or_digit(body[i])) return NMEA_READ_MALFORMED;
+  }
+  if (address_length != 5 || body[0] == 'P') return NMEA_READ_UNKNOWN_KIND;  // "P": proprietary
+  *s = {body, n, address_length + 1, low_commas, high_commas};
+  return NMEA_READ_OK;
+}
+
+// Frames a sentence that next_line found (`whole` or `open`) from the scan it made on the way,
+// as frame() does, without reading it again.
+inline int frame_line(const Line& line, int options, Sentence* s) {
+  return frame_scanned(line.start, static_cast<int>(line.stop - line.start), options, line.scan, s);
+}
 
 // Frames the `length` bytes at `text`: "$", an address of five upper-case letters or digits
 // that is not proprietary ("P..."), the fields, and "*hh" of either case (which only

@@ -379,12 +379,13 @@ double parse_real(const char* p, const char* last) {
   return parse_real_with(p, last, digits, sizeof digits);
 }
 
-// A sentence field of at most NMEA_READ_MAX bytes without sign or exponent: halving 10^128
-// down to [0.5, 1) makes at most about 430 digits, so these are never dropped. Only the
-// decimal conversion, so that a program that reads sentences links none of strtod's other
-// forms.
+// A sentence field, shorter than NMEA_READ_MAX bytes, without sign or exponent: halving 10^127
+// down to [0.5, 1) makes the most digits, 424 (counted over every field of 127 nines with its
+// point anywhere, and 200,000 random ones), so that with room for 432 none is ever dropped.
+// Only the decimal conversion, so that a program that reads sentences links none of strtod's
+// other forms.
 double parse_field_real(const char* p, const char* last) {
-  unsigned char digits[480];
+  unsigned char digits[432];
   Decimal decimal(digits, sizeof digits);
   return decimal.read(p, last) ? decimal.nearest() : 0.0;
 }

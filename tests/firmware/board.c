@@ -22,7 +22,7 @@ void board_write(const char* text, int length) {
   /* SYS_WRITE to the console handle that SYS_OPEN gives ":tt". */
   static int console = -1;
   if (console < 0) {
-    const uint32_t open[3] = {(uint32_t)":tt", 4 /* "w" */, 3};
+    const uint32_t open[3] = {(uint32_t) ":tt", 4 /* "w" */, 3};
     console = semihost(0x01, open);
   }
   const uint32_t write[3] = {(uint32_t)console, (uint32_t)text, (uint32_t)length};

@@ -118,8 +118,12 @@ nmea_info rich_state() {
 nmea_info hostile_state(int which) {
   nmea_info info = demo_state();
   const double reals[] = {std::numeric_limits<double>::quiet_NaN(),
-                          -std::numeric_limits<double>::infinity(), 1e300, -0.0, 4.9e-324,
-                          2147483647.95, -4294967296.5};
+                          -std::numeric_limits<double>::infinity(),
+                          1e300,
+                          -0.0,
+                          4.9e-324,
+                          2147483647.95,
+                          -4294967296.5};
   const int integers[] = {INT_MIN, INT_MAX, -1, 100, 12345};
   int r = which, i = which;
   for (double* d : {&info.pdop, &info.hdop, &info.vdop, &info.latitude, &info.longitude,
@@ -183,8 +187,8 @@ void formatters(Out& out) {
   line("RMC status 200", nmea_gen_GPRMC(area, sizeof area, &rmc));
   line("printf", nmea_printf(area, sizeof area, "$%d,%05.1f,%s,%C,%x,%-4d|%.3f", -42, 3.25, "ab",
                              'Z', 255u, 7, 2.0005));
-  line("printf reals", nmea_printf(area, sizeof area, "$%.20f,%f,%.0f,%.1f", 0.1, 1e22, 2.5,
-                                   -0.05));
+  line("printf reals",
+       nmea_printf(area, sizeof area, "$%.20f,%f,%.0f,%.1f", 0.1, 1e22, 2.5, -0.05));
   line("printf huge", nmea_printf(area, sizeof area, "$%.2f", 1.7976931348623157e308));
   line("printf tight", nmea_printf(area, 12, "$%d", 123456));
 }
@@ -262,8 +266,8 @@ void reading(Out& out) {
   state(out, "stream", info);
   static nmea_info whole;
   std::memset(&whole, 0, sizeof whole);
-  out.text("text merged ").number(nmea_parse_text(nmea_firmware_log, nmea_firmware_log_length,
-                                                  &whole, 0));
+  out.text("text merged ")
+      .number(nmea_parse_text(nmea_firmware_log, nmea_firmware_log_length, &whole, 0));
   out.text(std::memcmp(&whole, &info, sizeof info) == 0 ? " same state" : " other state").end();
   // The demonstration batch read back.
   static char batch[512];
@@ -295,7 +299,8 @@ void read_long_fields(void*) {
   nmea_reader_feed(&deep_reader, text, sizeof text - 1, &deep_info);
 }
 void parse_long_number(void*) {
-  static const char text[] = "0.00000000000000000000000000000000000000000000000000000000000001e-250";
+  static const char text[] =
+      "0.00000000000000000000000000000000000000000000000000000000000001e-250";
   deep_info.altitude = nmea_atof(text, sizeof text - 1);
 }
 
