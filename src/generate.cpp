@@ -10,7 +10,7 @@ namespace {
 using nmea::detail::Kind;
 
 // The masks and steps of the table of kinds.
-constexpr auto kSteps = nmea::detail::columns(&Kind::mask, &Kind::write);
+constexpr auto kSteps = nmea::detail::columns<nmea::detail::kInfoKinds>(&Kind::mask, &Kind::write);
 
 }  // namespace
 

@@ -4,10 +4,12 @@
 #define NMEAKIT_ENGINE_FIELD_READER_H
 
 #include <nmea/parse.h>
+#include <nmea/sentences.h>
 #include <nmea/time.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/characters.h"
 #include "engine/frame.h"
@@ -135,6 +137,134 @@ class FieldReader {
     present_ |= bit;
   }
 
+  // ---- The fields of the per-sentence records (nmea/sentences.h) ----
+
+  // hhmmss with no fraction or any number of fractional digits, of which three are kept.
+  void clock(std::uint64_t bit, nmea_clock* t) {
+    const Field f = next();
+    if (f.empty()) return;
+    const char* end = f.text + f.length;
+    const bool fraction = f.length > 6 && f.text[6] == '.';
+    if (f.length < 6 || !all_digits(f.text, f.text + 6) ||
+        (f.length > 6 && !(fraction && (f.length == 7 || all_digits(f.text + 7, end))))) {
+      return reject();
+    }
+    const int hour = two_digits(f.text), minute = two_digits(f.text + 2);
+    const int second = two_digits(f.text + 4);
+    if (hour > 23 || minute > 59 || second > 60) return reject();
+    int millisecond = 0, digits = 0;
+    for (const char* d = f.text + 7; d < end && digits < 3; ++d, ++digits) {
+      millisecond = millisecond * 10 + (*d - '0');
+    }
+    for (int i = digits; i < 3; ++i) millisecond *= 10;
+    *t = {hour, minute, second, millisecond, digits};
+    present64_ |= bit;
+  }
+  // ddmm.mmmm or dddmm.mmmm and its hemisphere letter as signed degrees; both or neither.
+  void degrees(std::uint64_t bit, double* value, char positive, char negative) {
+    const Field number = next();
+    const Field letter = next();
+    if (number.empty() && letter.empty()) return;
+    const char h = letter.length == 1 ? letter.text[0] : 0;
+    double v = 0;
+    if (!parse_decimal_field(number.text, number.text + number.length, &v) || v < 0 ||
+        (h != positive && h != negative)) {
+      return reject();
+    }
+    const double whole = static_cast<double>(static_cast<long long>(v / 100));
+    const double d = whole + (v - whole * 100) / 60;
+    *value = h == negative ? -d : d;
+    present64_ |= bit;
+  }
+  // Latitude and longitude, each with its hemisphere, as signed degrees: all four fields or
+  // none.
+  void position(std::uint64_t bit, double* latitude, double* longitude) {
+    constexpr std::uint64_t kLatitude = 1ULL << 62, kLongitude = 1ULL << 63;
+    degrees(kLatitude, latitude, 'N', 'S');
+    degrees(kLongitude, longitude, 'E', 'W');
+    const bool both = (present64_ & kLatitude) != 0 && (present64_ & kLongitude) != 0;
+    const bool either = (present64_ & (kLatitude | kLongitude)) != 0;
+    present64_ &= ~(kLatitude | kLongitude);
+    if (either && !both) return reject();
+    if (both) present64_ |= bit;
+  }
+  // A value and its direction letter as one signed value (RMC's variation, west negative).
+  void signed_value(std::uint64_t bit, double* value, char positive, char negative) {
+    const Field number = next();
+    const Field letter = next();
+    if (number.empty()) return;  // a letter alone says nothing
+    const char h = letter.length == 1 ? letter.text[0] : 0;
+    double v = 0;
+    if (!parse_decimal_field(number.text, number.text + number.length, &v) ||
+        (!letter.empty() && h != positive && h != negative)) {
+      return reject();
+    }
+    *value = h == negative ? -v : v;
+    present64_ |= bit;
+  }
+  void integer64(std::uint64_t bit, int* target) {
+    const Field f = next();
+    if (f.empty()) return;
+    if (!parse_integer_field(f.text, f.text + f.length, target)) return reject();
+    present64_ |= bit;
+  }
+  void real64(std::uint64_t bit, double* target) {
+    const Field f = next();
+    if (f.empty()) return;
+    if (!parse_decimal_field(f.text, f.text + f.length, target)) return reject();
+    present64_ |= bit;
+  }
+  // One letter, upper case; any where `a` is 0, else `a` or `b`.
+  void letter64(std::uint64_t bit, char* target, char a = 0, char b = 0) {
+    const Field f = next();
+    if (f.empty()) return;
+    const char c = f.text[0];
+    const bool known = a != 0 ? (c == a || c == (b != 0 ? b : a)) : (c >= 'A' && c <= 'Z');
+    if (f.length != 1 || !known) return reject();
+    *target = c;
+    present64_ |= bit;
+  }
+  // One to `n` - 1 upper-case letters, NUL-terminated into `target` (GNS's modes).
+  void letters(std::uint64_t bit, char* target, int n) {
+    const Field f = next();
+    if (f.empty()) return;
+    if (f.length >= n) return reject();
+    for (int i = 0; i < f.length; ++i) {
+      if (f.text[i] < 'A' || f.text[i] > 'Z') return reject();
+      target[i] = f.text[i];
+    }
+    target[f.length] = '\0';
+    present64_ |= bit;
+  }
+  // One hex digit (a signal or system ID).
+  void hex_digit(std::uint64_t bit, int* target) {
+    const Field f = next();
+    if (f.empty()) return;
+    const int v = f.length == 1 ? digit_value(f.text[0]) : 16;
+    if (v >= 16) return reject();
+    *target = v;
+    present64_ |= bit;
+  }
+  // Everything from the next field to the end of the body, commas included (TXT's text), cut
+  // to `n` - 1 characters and NUL-terminated.
+  void rest(std::uint64_t bit, char* target, int n, int* length) {
+    if (at_ > end_) return;
+    const int available = end_ - at_;
+    if (available > n - 1) return reject();
+    std::memcpy(target, body_ + at_, static_cast<std::size_t>(available));
+    target[available] = '\0';
+    *length = available;
+    at_ = end_ + 1;
+    present64_ |= bit;
+  }
+  std::uint64_t present64() const { return present64_; }
+  // Takes `bits` out of the fields read (bits the caller used for itself).
+  void forget(std::uint64_t bits) { present64_ &= ~bits; }
+  int finish64(unsigned long long* present) const {
+    *present = present64_;
+    return ok_ ? NMEA_READ_OK : NMEA_READ_MALFORMED;
+  }
+
  private:
   const char* body_;
   int at_;
@@ -142,6 +272,7 @@ class FieldReader {
   std::uint64_t low_commas_;
   std::uint64_t high_commas_;
   int present_ = 0;
+  std::uint64_t present64_ = 0;
   bool ok_ = true;
 };
 

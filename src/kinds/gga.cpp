@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kinds/kind.h"
+#include "kinds/sky.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -135,3 +136,45 @@ void nmea_GPGGA2info(const nmea_gpgga* r, nmea_info* info) {
   if (p & NMEA_GGA_HDOP) info->hdop = r->hdop;
   info->mask |= NMEA_MASK_GPGGA;
 }
+
+// ---- The record of <nmea/sentences.h>, and the merge into nmea_gnss ----
+
+namespace nmea::detail {
+
+int read_gga_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_gga& r = out->as.gga;
+  r = {};
+  FieldReader f(s);
+  char unit = 0;
+  f.clock(NMEA_HAS_TIME, &r.time);
+  f.position(NMEA_HAS_POSITION, &r.latitude, &r.longitude);
+  f.integer64(NMEA_HAS_QUALITY, &r.quality);
+  f.integer64(NMEA_HAS_SATS_USED, &r.sats_used);
+  f.real64(NMEA_HAS_HDOP, &r.hdop);
+  f.real64(NMEA_HAS_ALTITUDE, &r.altitude);
+  f.letter64(0, &unit, 'M');
+  f.real64(NMEA_HAS_GEOID, &r.geoid_separation);
+  f.letter64(0, &unit, 'M');
+  f.real64(NMEA_HAS_DIFFERENTIAL_AGE, &r.differential_age);
+  f.integer64(NMEA_HAS_DIFFERENTIAL_STATION, &r.differential_station);
+  return f.finish64(&r.present);
+}
+
+void merge_gga_gnss(const nmea_sentence& s, nmea_gnss* g) {
+  const nmea_gga& r = s.as.gga;
+  const unsigned long long p = r.present;
+  if (p & NMEA_HAS_TIME) note_fix_time(g, r.time);
+  take(g, p, NMEA_HAS_TIME, &g->time, r.time);
+  take(g, p, NMEA_HAS_QUALITY, &g->quality, r.quality);
+  // Without a fix, receivers put placeholders where the position goes.
+  if (!((p & NMEA_HAS_QUALITY) && r.quality == 0)) {
+    take(g, p, NMEA_HAS_POSITION, &g->latitude, r.latitude);
+    take(g, p, NMEA_HAS_POSITION, &g->longitude, r.longitude);
+    take(g, p, NMEA_HAS_ALTITUDE, &g->altitude, r.altitude);
+    take(g, p, NMEA_HAS_GEOID, &g->geoid_separation, r.geoid_separation);
+  }
+  take(g, p, NMEA_HAS_SATS_USED, &g->sats_used, r.sats_used);
+  take(g, p, NMEA_HAS_HDOP, &g->hdop, r.hdop);
+}
+
+}  // namespace nmea::detail

@@ -5,6 +5,7 @@
 
 #include "kinds/kind.h"
 #include "kinds/satellite_slots.h"
+#include "kinds/sky.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -150,3 +151,40 @@ void nmea_GPGSA2info(const nmea_gpgsa* r, nmea_info* info) {
   }
   info->mask |= NMEA_MASK_GPGSA;
 }
+
+// ---- The record of <nmea/sentences.h>, and the merge into nmea_gnss ----
+
+namespace nmea::detail {
+
+int read_gsa_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_gsa& r = out->as.gsa;
+  r = {};
+  FieldReader f(s);
+  f.letter64(NMEA_HAS_SELECTION, &r.selection, 'A', 'M');
+  f.integer64(NMEA_HAS_FIX_MODE, &r.fix_mode);
+  if (f.more()) r.present |= NMEA_HAS_IDS;
+  for (int& id : r.ids) f.integer64(0, &id);
+  f.real64(NMEA_HAS_PDOP, &r.pdop);
+  f.real64(NMEA_HAS_HDOP, &r.hdop);
+  f.real64(NMEA_HAS_VDOP, &r.vdop);
+  f.hex_digit(NMEA_HAS_SYSTEM_ID, &r.system_id);
+  const unsigned long long ids = r.present;
+  const int result = f.finish64(&r.present);
+  r.present |= ids;
+  return result;
+}
+
+void merge_gsa_gnss(const nmea_sentence& s, nmea_gnss* g) {
+  const nmea_gsa& r = s.as.gsa;
+  const unsigned long long p = r.present;
+  take(g, p, NMEA_HAS_PDOP, &g->pdop, r.pdop);
+  take(g, p, NMEA_HAS_HDOP, &g->hdop, r.hdop);
+  take(g, p, NMEA_HAS_VDOP, &g->vdop, r.vdop);
+  if ((p & NMEA_HAS_IDS) == 0 && (p & NMEA_HAS_FIX_MODE) == 0) return;
+  // The system ID where it is one (SiRF puts a number with a point there), else the talker's.
+  const bool system_id = (p & NMEA_HAS_SYSTEM_ID) && r.system_id >= NMEA_SYSTEM_GPS &&
+                         r.system_id <= NMEA_SYSTEM_NAVIC;
+  merge_gsa_used(g, r, system_id ? r.system_id : s.system);
+}
+
+}  // namespace nmea::detail

@@ -7,6 +7,7 @@
 
 #include "kinds/kind.h"
 #include "kinds/satellite_slots.h"
+#include "kinds/sky.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -185,3 +186,53 @@ void nmea_GPGSV2info(const nmea_gpgsv* r, nmea_info* info) {
   }
   info->mask |= NMEA_MASK_GPGSV;
 }
+
+// ---- The record of <nmea/sentences.h>, and the merge into nmea_gnss ----
+
+namespace nmea::detail {
+
+// $GPGSV,3,1,11, then id,elevation,azimuth,snr up to four times, and NMEA 4.10's signal ID.
+int read_gsv_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_gsv& r = out->as.gsv;
+  r = {};
+  FieldReader f(s);
+  f.integer64(NMEA_HAS_PAGES, &r.pages);
+  f.integer64(NMEA_HAS_PAGE, &r.page);
+  f.integer64(NMEA_HAS_IN_VIEW, &r.in_view);
+  const unsigned long long p = f.present64();
+  if (((p & NMEA_HAS_PAGES) && (r.pages < 1 || r.pages > 9)) ||
+      ((p & NMEA_HAS_PAGE) && (r.page < 1 || ((p & NMEA_HAS_PAGES) && r.page > r.pages))) ||
+      ((p & NMEA_HAS_IN_VIEW) && (r.in_view < 0 || r.in_view > 99))) {
+    f.reject();
+  }
+  const int after_header = s.count() - 3;
+  const bool signal = after_header > 0 && after_header % 4 == 1;
+  const int blocks = (after_header - signal) / 4;
+  for (int j = 0; j < blocks && j < 4; ++j) {
+    nmea_gsv_satellite& sat = r.satellites[r.count];
+    sat = {};
+    constexpr std::uint64_t kId = 1ULL << 60, kElevation = 1ULL << 61, kAzimuth = 1ULL << 62,
+                            kSnr = 1ULL << 63;
+    f.integer64(kId, &sat.id);
+    f.integer64(kElevation, &sat.elevation);
+    f.integer64(kAzimuth, &sat.azimuth);
+    f.integer64(kSnr, &sat.snr);
+    const std::uint64_t given = f.present64();
+    f.forget(kId | kElevation | kAzimuth | kSnr);
+    if ((given & kId) == 0) continue;  // an empty block
+    if (sat.id < 0 || sat.elevation < -90 || sat.elevation > 90 || sat.azimuth < 0 ||
+        sat.azimuth > 359 || sat.snr < 0 || sat.snr > 99) {
+      f.reject();
+    }
+    sat.given = ((given & kElevation) ? NMEA_GIVEN_ELEVATION : 0) |
+                ((given & kAzimuth) ? NMEA_GIVEN_AZIMUTH : 0) |
+                ((given & kSnr) ? NMEA_GIVEN_SNR : 0);
+    ++r.count;
+  }
+  if (signal) f.hex_digit(NMEA_HAS_SIGNAL, &r.signal);
+  return f.finish64(&r.present);
+}
+
+void merge_gsv_gnss(const nmea_sentence& s, nmea_gnss* g) { merge_gsv_page(g, s.as.gsv, s.system); }
+
+}  // namespace nmea::detail

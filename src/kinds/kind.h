@@ -5,6 +5,7 @@
 #define NMEAKIT_KINDS_KIND_H
 
 #include <nmea/generate.h>
+#include <nmea/gnss.h>
 #include <nmea/info.h>
 #include <nmea/parse.h>
 #include <nmea/sentence.h>
@@ -132,6 +133,19 @@ int read_and_merge(const Sentence& s, nmea_info* info, int (*read)(const Sentenc
   const int result = read(s, &r);
   if (result == NMEA_READ_OK) merge(&r, info);
   return result;
+}
+
+// ---- Merging into nmea_gnss ----
+
+inline constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
+
+// Sets `*value` from `record` where `record` has `bit`, and marks it known in `g`.
+template <typename Value>
+void take(nmea_gnss* g, unsigned long long present, unsigned long long bit, Value* value,
+          const Value& given) {
+  if ((present & bit) == 0) return;
+  *value = given;
+  g->present |= bit;
 }
 
 // A value without sign and its hemisphere letter as one signed value.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kinds/kind.h"
+#include "kinds/sky.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -136,3 +137,50 @@ void nmea_GPRMC2info(const nmea_gprmc* r, nmea_info* info) {
   }
   info->mask |= NMEA_MASK_GPRMC;
 }
+
+// ---- The record of <nmea/sentences.h>, and the merge into nmea_gnss ----
+
+namespace nmea::detail {
+
+int read_rmc_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_rmc& r = out->as.rmc;
+  r = {};
+  FieldReader f(s);
+  f.clock(NMEA_HAS_TIME, &r.time);
+  f.letter64(NMEA_HAS_STATUS, &r.status, 'A', 'V');
+  f.position(NMEA_HAS_POSITION, &r.latitude, &r.longitude);
+  f.real64(NMEA_HAS_SPEED, &r.speed_knots);
+  f.real64(NMEA_HAS_COURSE, &r.course);
+  nmea_time date = {};
+  f.date(1, &date);
+  if ((f.present() & 1) != 0) {  // the day, from its ddmmyy
+    r.date = {2000 + date.year - 100, date.month + 1, date.day};
+    r.present |= NMEA_HAS_DATE;
+  }
+  f.signed_value(NMEA_HAS_VARIATION, &r.magnetic_variation, 'E', 'W');
+  f.letter64(NMEA_HAS_MODE, &r.mode);
+  f.letter64(NMEA_HAS_NAV_STATUS, &r.nav_status);
+  const unsigned long long dated = r.present;
+  const int result = f.finish64(&r.present);
+  r.present |= dated;
+  return result;
+}
+
+void merge_rmc_gnss(const nmea_sentence& s, nmea_gnss* g) {
+  const nmea_rmc& r = s.as.rmc;
+  const unsigned long long p = r.present;
+  if (p & NMEA_HAS_TIME) note_fix_time(g, r.time);
+  take(g, p, NMEA_HAS_TIME, &g->time, r.time);
+  take(g, p, NMEA_HAS_DATE, &g->date, r.date);
+  take(g, p, NMEA_HAS_STATUS, &g->status, r.status);
+  take(g, p, NMEA_HAS_MODE, &g->mode, r.mode);
+  take(g, p, NMEA_HAS_NAV_STATUS, &g->nav_status, r.nav_status);
+  if ((p & NMEA_HAS_STATUS) && r.status != 'A') return;  // no fix: placeholders
+  take(g, p, NMEA_HAS_POSITION, &g->latitude, r.latitude);
+  take(g, p, NMEA_HAS_POSITION, &g->longitude, r.longitude);
+  take(g, p, NMEA_HAS_SPEED, &g->speed, r.speed_knots * kMetresPerSecondPerKnot);
+  take(g, p, NMEA_HAS_COURSE, &g->course, r.course);
+  take(g, p, NMEA_HAS_VARIATION, &g->magnetic_variation, r.magnetic_variation);
+}
+
+}  // namespace nmea::detail

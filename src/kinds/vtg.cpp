@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kinds/kind.h"
+#include "kinds/sky.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -117,3 +118,48 @@ void nmea_GPVTG2info(const nmea_gpvtg* r, nmea_info* info) {
   }
   info->mask |= NMEA_MASK_GPVTG;
 }
+
+// ---- The record of <nmea/sentences.h>, and the merge into nmea_gnss ----
+
+namespace nmea::detail {
+
+int read_vtg_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_vtg& r = out->as.vtg;
+  r = {};
+  FieldReader f(s);
+  char tag = 0;
+  if (s.count() == 4) {  // NMEA 2.0, without the letters
+    f.real64(NMEA_HAS_COURSE, &r.course);
+    f.real64(NMEA_HAS_COURSE_MAGNETIC, &r.course_magnetic);
+    f.real64(NMEA_HAS_SPEED, &r.speed_knots);
+    f.real64(NMEA_HAS_SPEED_KMH, &r.speed_kmh);
+  } else {
+    f.real64(NMEA_HAS_COURSE, &r.course);
+    f.letter64(0, &tag, 'T');
+    f.real64(NMEA_HAS_COURSE_MAGNETIC, &r.course_magnetic);
+    f.letter64(0, &tag, 'M');
+    f.real64(NMEA_HAS_SPEED, &r.speed_knots);
+    f.letter64(0, &tag, 'N');
+    f.real64(NMEA_HAS_SPEED_KMH, &r.speed_kmh);
+    f.letter64(0, &tag, 'K');
+    f.letter64(NMEA_HAS_MODE, &r.mode);
+  }
+  return f.finish64(&r.present);
+}
+
+void merge_vtg_gnss(const nmea_sentence& s, nmea_gnss* g) {
+  const nmea_vtg& r = s.as.vtg;
+  const unsigned long long p = r.present;
+  take(g, p, NMEA_HAS_MODE, &g->mode, r.mode);
+  if ((p & NMEA_HAS_MODE) && r.mode == 'N') return;  // not valid
+  take(g, p, NMEA_HAS_COURSE, &g->course, r.course);
+  // Knots where both are given, as gpsd reads them.
+  if (p & NMEA_HAS_SPEED) {
+    take(g, p, NMEA_HAS_SPEED, &g->speed, r.speed_knots * kMetresPerSecondPerKnot);
+  } else if (p & NMEA_HAS_SPEED_KMH) {
+    g->speed = r.speed_kmh / 3.6;
+    g->present |= NMEA_HAS_SPEED;
+  }
+}
+
+}  // namespace nmea::detail

@@ -1,0 +1,265 @@
+/* One sentence of any kind the library reads, as a tagged record: GGA, GSA, GSV, RMC, VTG,
+   GNS, GLL, ZDA, GST, HDT and TXT, from any talker, NMEA 0183 2.x to 4.11. Values are in the
+   units stated, positions in signed decimal degrees. Each record's `present` holds an
+   NMEA_HAS_ bit for every field the sentence gave; fields it did not give are zero. */
+#ifndef NMEA_SENTENCES_H
+#define NMEA_SENTENCES_H
+
+#include <nmea/export.h>
+#include <nmea/parse.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Kinds of sentence. */
+#define NMEA_KIND_GGA 1
+#define NMEA_KIND_GSA 2
+#define NMEA_KIND_GSV 3
+#define NMEA_KIND_RMC 4
+#define NMEA_KIND_VTG 5
+#define NMEA_KIND_GNS 6
+#define NMEA_KIND_GLL 7
+#define NMEA_KIND_ZDA 8
+#define NMEA_KIND_GST 9
+#define NMEA_KIND_HDT 10
+#define NMEA_KIND_TXT 11
+
+/* Constellations: the system IDs of NMEA 4.11, and SBAS. */
+#define NMEA_SYSTEM_UNKNOWN 0
+#define NMEA_SYSTEM_GPS 1
+#define NMEA_SYSTEM_GLONASS 2
+#define NMEA_SYSTEM_GALILEO 3
+#define NMEA_SYSTEM_BEIDOU 4
+#define NMEA_SYSTEM_QZSS 5
+#define NMEA_SYSTEM_NAVIC 6
+#define NMEA_SYSTEM_SBAS 7
+#define NMEA_SYSTEMS 8 /* the number of values above */
+
+/* Bits of `present`: which fields a sentence gave, or which values a state knows. */
+#define NMEA_HAS_TIME (1ULL << 0)
+#define NMEA_HAS_DATE (1ULL << 1)
+#define NMEA_HAS_ZONE (1ULL << 2)
+#define NMEA_HAS_POSITION (1ULL << 3) /* latitude and longitude */
+#define NMEA_HAS_ALTITUDE (1ULL << 4)
+#define NMEA_HAS_GEOID (1ULL << 5)
+#define NMEA_HAS_QUALITY (1ULL << 6)
+#define NMEA_HAS_SATS_USED (1ULL << 7)
+#define NMEA_HAS_PDOP (1ULL << 8)
+#define NMEA_HAS_HDOP (1ULL << 9)
+#define NMEA_HAS_VDOP (1ULL << 10)
+#define NMEA_HAS_SPEED (1ULL << 11)
+#define NMEA_HAS_COURSE (1ULL << 12)
+#define NMEA_HAS_VARIATION (1ULL << 13)
+#define NMEA_HAS_HEADING (1ULL << 14)
+#define NMEA_HAS_STATUS (1ULL << 15)     /* RMC's or GLL's A/V */
+#define NMEA_HAS_NAV_STATUS (1ULL << 16) /* S, C, U or V, NMEA 4.10 */
+#define NMEA_HAS_MODE (1ULL << 17)       /* the mode indicator(s) */
+#define NMEA_HAS_RMS (1ULL << 18)
+#define NMEA_HAS_MAJOR (1ULL << 19)
+#define NMEA_HAS_MINOR (1ULL << 20)
+#define NMEA_HAS_ORIENTATION (1ULL << 21)
+#define NMEA_HAS_SIGMA_LATITUDE (1ULL << 22)
+#define NMEA_HAS_SIGMA_LONGITUDE (1ULL << 23)
+#define NMEA_HAS_SIGMA_ALTITUDE (1ULL << 24)
+#define NMEA_HAS_TEXT (1ULL << 25)
+#define NMEA_HAS_DIFFERENTIAL_AGE (1ULL << 26)
+#define NMEA_HAS_DIFFERENTIAL_STATION (1ULL << 27)
+#define NMEA_HAS_COURSE_MAGNETIC (1ULL << 28)
+#define NMEA_HAS_SELECTION (1ULL << 29)
+#define NMEA_HAS_FIX_MODE (1ULL << 30)
+#define NMEA_HAS_IDS (1ULL << 31) /* GSA: the slots of used satellites, empty ones included */
+#define NMEA_HAS_SYSTEM_ID (1ULL << 32)
+#define NMEA_HAS_PAGES (1ULL << 33)
+#define NMEA_HAS_PAGE (1ULL << 34)
+#define NMEA_HAS_IN_VIEW (1ULL << 35)
+#define NMEA_HAS_SIGNAL (1ULL << 36)
+#define NMEA_HAS_SPEED_KMH (1ULL << 37)
+
+/** UTC time of day as a sentence gives it. */
+typedef struct nmea_clock {
+  int hour;        /* 0 to 23 */
+  int minute;      /* 0 to 59 */
+  int second;      /* 0 to 60, 60 for a leap second */
+  int millisecond; /* 0 to 999 */
+  int digits;      /* fraction digits the sentence gave, 0 to 3 (more are cut) */
+} nmea_clock;
+
+/** $--GGA: time, position, quality, satellites used, HDOP, altitude, geoid separation. */
+typedef struct nmea_gga {
+  nmea_clock time;
+  double latitude;          /* degrees, north positive */
+  double longitude;         /* degrees, east positive */
+  int quality;              /* 0 no fix, 1 GPS, 2 differential, 4 RTK fixed, 5 float, 6 DR ... */
+  int sats_used;            /* satellites used in the fix */
+  double hdop;              /* no unit */
+  double altitude;          /* metres above mean sea level */
+  double geoid_separation;  /* metres, the geoid above the ellipsoid */
+  double differential_age;  /* seconds */
+  int differential_station; /* 0 to 1023 */
+  unsigned long long present;
+} nmea_gga;
+
+/** Satellite slots of one GSA. */
+#define NMEA_GSA_SLOTS 12
+
+/** $--GSA: fix mode, the satellites used, dilutions, and the system ID of NMEA 4.10. */
+typedef struct nmea_gsa {
+  char selection;          /* 'A' automatic, 'M' manual */
+  int fix_mode;            /* 1 none, 2 two-dimensional, 3 three-dimensional */
+  int ids[NMEA_GSA_SLOTS]; /* satellite numbers as given, 0 for an empty slot */
+  double pdop, hdop, vdop; /* no unit */
+  int system_id;           /* NMEA_SYSTEM_* of NMEA 4.10 and 4.11 */
+  unsigned long long present;
+} nmea_gsa;
+
+/* Bits of a GSV satellite's `given`: which of its values the sentence gave. */
+#define NMEA_GIVEN_ELEVATION 0x01
+#define NMEA_GIVEN_AZIMUTH 0x02
+#define NMEA_GIVEN_SNR 0x04
+
+/** One satellite of a GSV page. */
+typedef struct nmea_gsv_satellite {
+  int id;        /* satellite number as given */
+  int elevation; /* degrees, -90 to 90 */
+  int azimuth;   /* degrees true, 0 to 359 */
+  int snr;       /* C/N0, dB-Hz */
+  int given;     /* NMEA_GIVEN_ bits */
+} nmea_gsv_satellite;
+
+/** $--GSV: one page of up to four satellites in view, and the signal ID of NMEA 4.10. */
+typedef struct nmea_gsv {
+  int pages;   /* pages in the set, 1 to 9 */
+  int page;    /* this page, 1 to `pages` */
+  int in_view; /* satellites in view of this set (per talker and signal), 0 to 99 */
+  int count;   /* satellites on this page, 0 to 4 */
+  nmea_gsv_satellite satellites[4];
+  int signal; /* signal ID, 0 to 15 */
+  unsigned long long present;
+} nmea_gsv;
+
+/** Day of a year of four digits. */
+typedef struct nmea_date {
+  int year;  /* e.g. 2026 */
+  int month; /* 1 to 12 */
+  int day;   /* 1 to 31 */
+} nmea_date;
+
+/** $--RMC: time, status, position, speed, course, date, variation, mode, navigational status. */
+typedef struct nmea_rmc {
+  nmea_clock time;
+  char status;               /* 'A' valid, 'V' warning */
+  double latitude;           /* degrees, north positive */
+  double longitude;          /* degrees, east positive */
+  double speed_knots;        /* speed over ground */
+  double course;             /* degrees true */
+  nmea_date date;            /* two-digit years read as 2000 to 2099 */
+  double magnetic_variation; /* degrees, east positive */
+  char mode;                 /* mode indicator of NMEA 2.3: A, D, E, F, M, N, P, R, S */
+  char nav_status;           /* navigational status of NMEA 4.10: S, C, U, V */
+  unsigned long long present;
+} nmea_rmc;
+
+/** $--VTG: course and speed over ground, and the mode of NMEA 2.3. */
+typedef struct nmea_vtg {
+  double course;          /* degrees true */
+  double course_magnetic; /* degrees magnetic */
+  double speed_knots;
+  double speed_kmh;
+  char mode;
+  unsigned long long present;
+} nmea_vtg;
+
+/** $--GNS: time, position, one mode letter per constellation, satellites, HDOP, altitude. */
+typedef struct nmea_gns {
+  nmea_clock time;
+  double latitude;  /* degrees, north positive */
+  double longitude; /* degrees, east positive */
+  char modes[8];    /* GPS, GLONASS, Galileo, BeiDou, QZSS, NavIC: as many as given */
+  int sats_used;
+  double hdop;
+  double altitude;         /* metres above mean sea level */
+  double geoid_separation; /* metres */
+  double differential_age; /* seconds */
+  int differential_station;
+  char nav_status; /* S, C, U, V of NMEA 4.10 */
+  unsigned long long present;
+} nmea_gns;
+
+/** $--GLL: position, time, status and mode. */
+typedef struct nmea_gll {
+  double latitude;  /* degrees, north positive */
+  double longitude; /* degrees, east positive */
+  nmea_clock time;
+  char status; /* 'A' valid, 'V' not */
+  char mode;
+  unsigned long long present;
+} nmea_gll;
+
+/** $--ZDA: time, date with four-digit year, and the local zone. */
+typedef struct nmea_zda {
+  nmea_clock time;
+  nmea_date date;
+  int zone_hours;   /* -13 to 13 */
+  int zone_minutes; /* 0 to 59, of the sign of the hours */
+  unsigned long long present;
+} nmea_zda;
+
+/** $--GST: pseudorange error statistics, in metres (orientation in degrees true). */
+typedef struct nmea_gst {
+  nmea_clock time;
+  double rms;          /* RMS of the standard deviations of the range inputs */
+  double major, minor; /* 1-sigma semi-axes of the error ellipse */
+  double orientation;  /* of the semi-major axis, degrees from true north */
+  double sigma_latitude, sigma_longitude, sigma_altitude; /* 1-sigma errors */
+  unsigned long long present;
+} nmea_gst;
+
+/** $--HDT: heading. */
+typedef struct nmea_hdt {
+  double heading; /* degrees true */
+  unsigned long long present;
+} nmea_hdt;
+
+/** Characters of one TXT sentence's text, at most. */
+#define NMEA_TXT_MAX 61
+
+/** $--TXT: one sentence of a text message. */
+typedef struct nmea_txt {
+  int total;      /* sentences of the message, 1 to 99 */
+  int number;     /* this one, 1 to `total` */
+  int identifier; /* links the sentences of one message; u-blox: 0 error, 1 warning, 2 notice */
+  int length;
+  char text[NMEA_TXT_MAX + 1]; /* NUL-terminated, "^hh" codes as sent */
+  unsigned long long present;
+} nmea_txt;
+
+/** One sentence: its kind, talker and record. */
+typedef struct nmea_sentence {
+  int kind;       /* NMEA_KIND_* */
+  char talker[3]; /* "GP", "GN", ..., NUL-terminated */
+  int system;     /* NMEA_SYSTEM_* the talker names; UNKNOWN for "GN" and others */
+  union {
+    nmea_gga gga;
+    nmea_gsa gsa;
+    nmea_gsv gsv;
+    nmea_rmc rmc;
+    nmea_vtg vtg;
+    nmea_gns gns;
+    nmea_gll gll;
+    nmea_zda zda;
+    nmea_gst gst;
+    nmea_hdt hdt;
+    nmea_txt txt;
+  } as;
+} nmea_sentence;
+
+/** Reads the sentence in the `length` bytes at `text` (framed as nmea_parse frames it) into
+    `s`. Returns NMEA_READ_OK, or why it was rejected (`s` is then undefined). */
+NMEA_API int nmea_read_sentence(const char* text, int length, nmea_sentence* s, int options);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* NMEA_SENTENCES_H */

@@ -1,0 +1,92 @@
+// Which constellation a satellite belongs to, from what a sentence says of it: its system ID
+// (NMEA 4.10 and 4.11), its talker, or for a mixed talker the satellite-number ranges of NMEA
+// 2.3 to 4.0. Written down once here, as tables.
+#ifndef NMEAKIT_KINDS_CONSTELLATIONS_H
+#define NMEAKIT_KINDS_CONSTELLATIONS_H
+
+#include <nmea/sentences.h>
+
+namespace nmea::detail {
+
+// The system a talker names; UNKNOWN for GN (several) and anything not a GNSS talker.
+struct TalkerSystem {
+  char talker[3];
+  int system;
+};
+inline constexpr TalkerSystem kTalkers[] = {
+    {"GP", NMEA_SYSTEM_GPS},    {"GL", NMEA_SYSTEM_GLONASS}, {"GA", NMEA_SYSTEM_GALILEO},
+    {"GB", NMEA_SYSTEM_BEIDOU}, {"BD", NMEA_SYSTEM_BEIDOU},  {"GQ", NMEA_SYSTEM_QZSS},
+    {"QZ", NMEA_SYSTEM_QZSS},   {"GI", NMEA_SYSTEM_NAVIC},
+};
+
+inline int system_of_talker(const char* talker) {
+  for (const TalkerSystem& t : kTalkers) {
+    if (t.talker[0] == talker[0] && t.talker[1] == talker[1]) return t.system;
+  }
+  return NMEA_SYSTEM_UNKNOWN;
+}
+
+// The satellite-number ranges of NMEA 2.3 to 4.0 and their common extensions, for numbers
+// that no system ID or talker places.
+struct NumberRange {
+  int first, last;
+  int system;
+};
+inline constexpr NumberRange kNumberRanges[] = {
+    {1, 32, NMEA_SYSTEM_GPS},        {33, 64, NMEA_SYSTEM_SBAS},     {65, 96, NMEA_SYSTEM_GLONASS},
+    {120, 158, NMEA_SYSTEM_SBAS},    {193, 200, NMEA_SYSTEM_QZSS},   {201, 264, NMEA_SYSTEM_BEIDOU},
+    {301, 356, NMEA_SYSTEM_GALILEO}, {401, 437, NMEA_SYSTEM_BEIDOU}, {500, 518, NMEA_SYSTEM_NAVIC},
+    {901, 918, NMEA_SYSTEM_NAVIC},
+};
+
+inline int system_of_number(int id) {
+  for (const NumberRange& r : kNumberRanges) {
+    if (id >= r.first && id <= r.last) return r.system;
+  }
+  return NMEA_SYSTEM_UNKNOWN;
+}
+
+// The system of satellite `id` that a sentence of system `named` (its system ID, else its
+// talker's; UNKNOWN for GN) lists. GPS's numbers also hold SBAS (33 to 64 and 120 to 158) and,
+// before 4.11, QZSS (193 to 200); every other named system holds its satellites alone.
+inline int system_of(int id, int named) {
+  if (named == NMEA_SYSTEM_UNKNOWN) return system_of_number(id);
+  if (named == NMEA_SYSTEM_GPS) {
+    const int by_number = system_of_number(id);
+    return by_number == NMEA_SYSTEM_SBAS || by_number == NMEA_SYSTEM_QZSS ? by_number
+                                                                          : NMEA_SYSTEM_GPS;
+  }
+  return named;
+}
+
+// One satellite's number within its system, whichever numbering a sentence used for it (GSV
+// and GSA of one receiver may differ: BeiDou 8 in GSV, 208 in GSA): the offsets of the
+// extended ranges taken off, SBAS as its PRN (120 to 158). Used flags and distinct satellites
+// go by it.
+struct Offset {
+  int system;
+  int first;   // numbers from here on
+  int offset;  // less this
+};
+inline constexpr Offset kOffsets[] = {
+    {NMEA_SYSTEM_GLONASS, 65, 64},   {NMEA_SYSTEM_GALILEO, 301, 300},
+    {NMEA_SYSTEM_GALILEO, 101, 100}, {NMEA_SYSTEM_BEIDOU, 401, 400},
+    {NMEA_SYSTEM_BEIDOU, 201, 200},  {NMEA_SYSTEM_QZSS, 193, 192},
+    {NMEA_SYSTEM_NAVIC, 901, 900},   {NMEA_SYSTEM_NAVIC, 500, 500},
+    {NMEA_SYSTEM_SBAS, 33, -87},
+};
+
+inline int number_in_system(int system, int id) {
+  for (const Offset& o : kOffsets) {
+    if (o.system == system && id >= o.first) {
+      // SBAS's 33 to 64 are PRN 120 to 151; its numbers from 120 on are PRNs already.
+      if (o.system == NMEA_SYSTEM_SBAS && id > 64) return id;
+      return id - o.offset;
+    }
+  }
+  return id;
+}
+
+}  // namespace nmea::detail
+
+#endif  // NMEAKIT_KINDS_CONSTELLATIONS_H

@@ -1,0 +1,34 @@
+// GLL, geographic position: position, time, status and, from NMEA 2.3, the mode.
+//   $GNGLL,4404.14012,N,12118.85993,W,001037.00,A,A*67
+#include "kinds/kind.h"
+#include "kinds/sky.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_gll_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_gll& r = out->as.gll;
+  r = {};
+  FieldReader f(s);
+  f.position(NMEA_HAS_POSITION, &r.latitude, &r.longitude);
+  f.clock(NMEA_HAS_TIME, &r.time);
+  f.letter64(NMEA_HAS_STATUS, &r.status, 'A', 'V');
+  f.letter64(NMEA_HAS_MODE, &r.mode);
+  return f.finish64(&r.present);
+}
+
+void merge_gll_gnss(const nmea_sentence& s, nmea_gnss* g) {
+  const nmea_gll& r = s.as.gll;
+  const unsigned long long p = r.present;
+  if (p & NMEA_HAS_TIME) note_fix_time(g, r.time);
+  take(g, p, NMEA_HAS_TIME, &g->time, r.time);
+  take(g, p, NMEA_HAS_STATUS, &g->status, r.status);
+  take(g, p, NMEA_HAS_MODE, &g->mode, r.mode);
+  const bool void_ =
+      ((p & NMEA_HAS_STATUS) && r.status != 'A') || ((p & NMEA_HAS_MODE) && r.mode == 'N');
+  if (void_) return;
+  take(g, p, NMEA_HAS_POSITION, &g->latitude, r.latitude);
+  take(g, p, NMEA_HAS_POSITION, &g->longitude, r.longitude);
+}
+
+}  // namespace nmea::detail

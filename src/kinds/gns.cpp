@@ -1,0 +1,55 @@
+// GNS, GNSS fix data: time, position, a mode letter per constellation, satellites used, HDOP,
+// altitude, geoid separation, differential data and, from NMEA 4.10, the navigational status.
+//   $GNGNS,145339.00,4724.5292786,N,00937.0838968,E,AANA,22,0.5,367.334,100.143,,,V*19
+#include "kinds/kind.h"
+#include "kinds/sky.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_gns_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_gns& r = out->as.gns;
+  r = {};
+  FieldReader f(s);
+  f.clock(NMEA_HAS_TIME, &r.time);
+  f.position(NMEA_HAS_POSITION, &r.latitude, &r.longitude);
+  f.letters(NMEA_HAS_MODE, r.modes, sizeof r.modes);
+  f.integer64(NMEA_HAS_SATS_USED, &r.sats_used);
+  f.real64(NMEA_HAS_HDOP, &r.hdop);
+  f.real64(NMEA_HAS_ALTITUDE, &r.altitude);
+  f.real64(NMEA_HAS_GEOID, &r.geoid_separation);
+  f.real64(NMEA_HAS_DIFFERENTIAL_AGE, &r.differential_age);
+  f.integer64(NMEA_HAS_DIFFERENTIAL_STATION, &r.differential_station);
+  f.letter64(NMEA_HAS_NAV_STATUS, &r.nav_status);
+  return f.finish64(&r.present);
+}
+
+void merge_gns_gnss(const nmea_sentence& s, nmea_gnss* g) {
+  const nmea_gns& r = s.as.gns;
+  const unsigned long long p = r.present;
+  if (p & NMEA_HAS_TIME) note_fix_time(g, r.time);
+  take(g, p, NMEA_HAS_TIME, &g->time, r.time);
+  take(g, p, NMEA_HAS_NAV_STATUS, &g->nav_status, r.nav_status);
+  take(g, p, NMEA_HAS_SATS_USED, &g->sats_used, r.sats_used);
+  take(g, p, NMEA_HAS_HDOP, &g->hdop, r.hdop);
+  bool fix = (p & NMEA_HAS_MODE) == 0;
+  if (p & NMEA_HAS_MODE) {
+    std::memcpy(g->modes, r.modes, sizeof g->modes);
+    g->mode = 'N';
+    for (const char* m = r.modes; *m != '\0'; ++m) {
+      if (*m != 'N') {
+        g->mode = *m;  // the first constellation that has a fix
+        fix = true;
+        break;
+      }
+    }
+    g->present |= NMEA_HAS_MODE;
+  }
+  if (!fix) return;  // every constellation "N": placeholders
+  take(g, p, NMEA_HAS_POSITION, &g->latitude, r.latitude);
+  take(g, p, NMEA_HAS_POSITION, &g->longitude, r.longitude);
+  take(g, p, NMEA_HAS_ALTITUDE, &g->altitude, r.altitude);
+  take(g, p, NMEA_HAS_GEOID, &g->geoid_separation, r.geoid_separation);
+}
+
+}  // namespace nmea::detail

@@ -1,0 +1,36 @@
+// GST, pseudorange error statistics: RMS of the residuals, the error ellipse and the sigmas of
+// latitude, longitude and altitude, in metres.
+//   $GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_gst_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_gst& r = out->as.gst;
+  r = {};
+  FieldReader f(s);
+  f.clock(NMEA_HAS_TIME, &r.time);
+  f.real64(NMEA_HAS_RMS, &r.rms);
+  f.real64(NMEA_HAS_MAJOR, &r.major);
+  f.real64(NMEA_HAS_MINOR, &r.minor);
+  f.real64(NMEA_HAS_ORIENTATION, &r.orientation);
+  f.real64(NMEA_HAS_SIGMA_LATITUDE, &r.sigma_latitude);
+  f.real64(NMEA_HAS_SIGMA_LONGITUDE, &r.sigma_longitude);
+  f.real64(NMEA_HAS_SIGMA_ALTITUDE, &r.sigma_altitude);
+  return f.finish64(&r.present);
+}
+
+void merge_gst_gnss(const nmea_sentence& s, nmea_gnss* g) {
+  const nmea_gst& r = s.as.gst;
+  const unsigned long long p = r.present;
+  take(g, p, NMEA_HAS_RMS, &g->rms, r.rms);
+  take(g, p, NMEA_HAS_MAJOR, &g->major, r.major);
+  take(g, p, NMEA_HAS_MINOR, &g->minor, r.minor);
+  take(g, p, NMEA_HAS_ORIENTATION, &g->orientation, r.orientation);
+  take(g, p, NMEA_HAS_SIGMA_LATITUDE, &g->sigma_latitude, r.sigma_latitude);
+  take(g, p, NMEA_HAS_SIGMA_LONGITUDE, &g->sigma_longitude, r.sigma_longitude);
+  take(g, p, NMEA_HAS_SIGMA_ALTITUDE, &g->sigma_altitude, r.sigma_altitude);
+}
+
+}  // namespace nmea::detail

@@ -1,0 +1,162 @@
+#include "kinds/sky.h"
+
+#include <cstring>
+
+#include "kinds/constellations.h"
+
+namespace nmea::detail {
+namespace {
+
+// The bit of a satellite in a set of them: its number within its system.
+unsigned bit_of(int system, int id) {
+  return static_cast<unsigned>(number_in_system(system, id)) % 512;
+}
+
+bool is_used(const nmea_gnss* g, int system, int id) {
+  const unsigned bit = bit_of(system, id);
+  return (g->reading.used[system][bit / 8] >> (bit % 8) & 1) != 0;
+}
+
+void mark_used(nmea_gnss_satellite* sats, int count, const nmea_gnss* g) {
+  for (int i = 0; i < count; ++i) {
+    nmea_gnss_satellite& s = sats[i];
+    s.flags = static_cast<unsigned char>((s.flags & ~NMEA_SAT_USED) |
+                                         (is_used(g, s.system, s.id) ? NMEA_SAT_USED : 0));
+  }
+}
+
+// The satellites among the entries, whatever their signals: one bit each per system.
+void count_distinct(nmea_gnss* g) {
+  unsigned char seen[NMEA_SYSTEMS][64] = {};
+  int distinct = 0;
+  for (int i = 0; i < g->satellite_count; ++i) {
+    const nmea_gnss_satellite& s = g->satellites[i];
+    const unsigned bit = bit_of(s.system, s.id);
+    unsigned char& byte = seen[s.system][bit / 8];
+    const unsigned char mask = static_cast<unsigned char>(1u << (bit % 8));
+    distinct += (byte & mask) == 0;
+    byte |= mask;
+  }
+  g->distinct_satellites = distinct;
+}
+
+// Keeps the entries for which `keep` holds, in their order.
+template <typename Keep>
+void keep_entries(nmea_gnss* g, Keep keep) {
+  int kept = 0;
+  for (int i = 0; i < g->satellite_count; ++i) {
+    if (keep(g->satellites[i])) g->satellites[kept++] = g->satellites[i];
+  }
+  g->satellite_count = kept;
+}
+
+// A complete set: it replaces its group's entries.
+void commit(nmea_gnss* g) {
+  nmea_gnss_pending& p = g->reading.pending;
+  keep_entries(g, [&](const nmea_gnss_satellite& s) {
+    return s.source != p.source || s.signal != p.signal;
+  });
+  const int room = NMEA_GNSS_MAX_SATELLITES - g->satellite_count;
+  const int n = p.count < room ? p.count : room;
+  std::memcpy(g->satellites + g->satellite_count, p.satellites, sizeof p.satellites[0] * n);
+  g->satellite_count += n;
+  p.next = 0;
+  count_distinct(g);
+}
+
+}  // namespace
+
+void note_fix_time(nmea_gnss* g, const nmea_clock& t) {
+  nmea_gnss_reading& r = g->reading;
+  const nmea_clock& last = r.epoch_time;
+  if (r.epoch != 0 && t.hour == last.hour && t.minute == last.minute && t.second == last.second &&
+      t.millisecond == last.millisecond) {
+    return;
+  }
+  r.epoch_time = t;
+  ++r.epoch;
+  const auto now = static_cast<unsigned char>(r.epoch);
+  keep_entries(g, [now](const nmea_gnss_satellite& s) {
+    return static_cast<unsigned char>(now - s.epoch) < 3;
+  });
+  count_distinct(g);
+}
+
+void merge_gsv_page(nmea_gnss* g, const nmea_gsv& page, int source) {
+  constexpr unsigned long long kNumbered = NMEA_HAS_PAGES | NMEA_HAS_PAGE;
+  if ((page.present & kNumbered) != kNumbered) return;  // no place in any set
+  nmea_gnss_pending& p = g->reading.pending;
+  const int signal = (page.present & NMEA_HAS_SIGNAL) != 0 ? page.signal : 0;
+  if (page.page == 1) {
+    p.source = static_cast<unsigned char>(source);
+    p.signal = static_cast<unsigned char>(signal);
+    p.pages = static_cast<unsigned char>(page.pages);
+    p.next = 1;
+    p.count = 0;
+  } else if (p.next != page.page || p.source != source || p.signal != signal ||
+             p.pages != page.pages) {
+    p.next = 0;  // a page out of its set: the set is lost
+    return;
+  }
+  const int capacity = static_cast<int>(sizeof p.satellites / sizeof p.satellites[0]);
+  for (int j = 0; j < page.count && p.count < capacity; ++j) {
+    const nmea_gsv_satellite& in = page.satellites[j];
+    if (in.id == 0) continue;  // an empty block, or a placeholder
+    nmea_gnss_satellite& out = p.satellites[p.count++];
+    out.system = static_cast<unsigned char>(system_of(in.id, source));
+    out.signal = static_cast<unsigned char>(signal);
+    out.flags =
+        static_cast<unsigned char>(((in.given & NMEA_GIVEN_ELEVATION) ? NMEA_SAT_ELEVATION : 0) |
+                                   ((in.given & NMEA_GIVEN_AZIMUTH) ? NMEA_SAT_AZIMUTH : 0) |
+                                   ((in.given & NMEA_GIVEN_SNR) ? NMEA_SAT_SNR : 0));
+    out.snr = static_cast<unsigned char>(in.snr);
+    out.id = static_cast<short>(in.id);
+    out.elevation = static_cast<short>(in.elevation);
+    out.azimuth = static_cast<short>(in.azimuth);
+    out.source = static_cast<unsigned char>(source);
+    out.epoch = static_cast<unsigned char>(g->reading.epoch);
+  }
+  mark_used(p.satellites, p.count, g);
+  p.next = static_cast<unsigned char>(page.page + 1);
+  if (page.page == page.pages) commit(g);
+}
+
+void merge_gsa_used(nmea_gnss* g, const nmea_gsa& gsa, int named) {
+  nmea_gnss_reading& r = g->reading;
+  // The constellations it speaks for: its own (GPS's numbers hold SBAS too), or for a GN
+  // GSA without a system ID, those of the satellites it lists, or all of them without a fix.
+  bool scope[NMEA_SYSTEMS] = {};
+  int listed = 0;
+  for (const int id : gsa.ids) {
+    if (id == 0) continue;
+    ++listed;
+    if (named == NMEA_SYSTEM_UNKNOWN) scope[system_of(id, named)] = true;
+  }
+  const bool no_fix = (gsa.present & NMEA_HAS_FIX_MODE) != 0 && gsa.fix_mode <= 1;
+  if (named != NMEA_SYSTEM_UNKNOWN) {
+    scope[named] = true;
+    if (named == NMEA_SYSTEM_GPS) scope[NMEA_SYSTEM_SBAS] = true;
+  } else if (listed == 0 && no_fix) {
+    for (bool& s : scope) s = true;
+  }
+  const bool full = listed == NMEA_GSA_SLOTS;
+  for (int system = 0; system < NMEA_SYSTEMS; ++system) {
+    if (!scope[system]) continue;
+    // A constellation's second GSA in a row, after one that filled its twelve slots, goes on.
+    if (!(r.gsa_run && r.used_full[system])) std::memset(r.used[system], 0, sizeof r.used[system]);
+    r.used_full[system] = full;
+    if ((gsa.present & NMEA_HAS_FIX_MODE) != 0) {
+      g->fix_mode[system] = static_cast<unsigned char>(gsa.fix_mode);
+    }
+  }
+  for (const int id : gsa.ids) {
+    if (id == 0) continue;
+    const int system = system_of(id, named);
+    const unsigned bit = bit_of(system, id);
+    r.used[system][bit / 8] = static_cast<unsigned char>(r.used[system][bit / 8] | 1u << (bit % 8));
+  }
+  mark_used(g->satellites, g->satellite_count, g);
+  mark_used(r.pending.satellites, r.pending.count, g);
+}
+
+}  // namespace nmea::detail

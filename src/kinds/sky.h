@@ -1,0 +1,23 @@
+// The satellites of nmea_gnss: GSV sets replacing their group's entries when complete, the
+// used flags that each constellation's GSA gives, and the fix epochs that age groups out.
+#ifndef NMEAKIT_KINDS_SKY_H
+#define NMEAKIT_KINDS_SKY_H
+
+#include <nmea/gnss.h>
+
+namespace nmea::detail {
+
+// The time of a fix sentence (GGA, RMC, GNS, GLL): a time other than the last one starts a new
+// fix epoch, at which the entries whose set has not come for two epochs go.
+void note_fix_time(nmea_gnss* g, const nmea_clock& time);
+
+// One GSV page of the set of talker system `source` (UNKNOWN for GN).
+void merge_gsv_page(nmea_gnss* g, const nmea_gsv& page, int source);
+
+// The used satellites of one GSA of system `named` (its system ID, else its talker's; UNKNOWN
+// for GN without a system ID).
+void merge_gsa_used(nmea_gnss* g, const nmea_gsa& gsa, int named);
+
+}  // namespace nmea::detail
+
+#endif  // NMEAKIT_KINDS_SKY_H

@@ -1,0 +1,113 @@
+// Reading sentences of every kind: into their records (nmea_read_sentence), into the
+// multi-constellation state (nmea_gnss_merge and the readers built on it), and handed one by
+// one to a caller's function.
+#include <nmea/gnss.h>
+#include <nmea/sentences.h>
+
+#include <cstring>
+
+#include "engine/frame.h"
+#include "engine/stream_reader.h"
+#include "kinds/constellations.h"
+#include "kinds/table.h"
+
+using nmea::detail::Kind;
+using nmea::detail::Line;
+using nmea::detail::Sentence;
+
+namespace {
+
+constexpr auto kReaders =
+    nmea::detail::columns<nmea::detail::kKindCount>(&Kind::code, &Kind::read_sentence);
+constexpr auto kMerges =
+    nmea::detail::columns<nmea::detail::kKindCount>(&Kind::kind, &Kind::merge_gnss);
+
+int read_framed_sentence(const Sentence& s, nmea_sentence* out) {
+  const unsigned code = s.kind_code();
+  for (int i = 0; i < nmea::detail::kKindCount; ++i) {
+    if (kReaders.rows[i].first != code) continue;
+    out->kind = kMerges.rows[i].first;
+    out->talker[0] = s.body[0];
+    out->talker[1] = s.body[1];
+    out->talker[2] = '\0';
+    out->system = nmea::detail::system_of_talker(out->talker);
+    return kReaders.rows[i].second(s, out);
+  }
+  return NMEA_READ_UNKNOWN_KIND;
+}
+
+int read_line(const Line& line, nmea_sentence* out, int options) {
+  Sentence s;
+  const int framed = nmea::detail::frame_line(line, options, &s);
+  return framed == NMEA_READ_OK ? read_framed_sentence(s, out) : framed;
+}
+
+// Reads and, where it was read, merges.
+int merged(int result, const nmea_sentence& s, nmea_gnss* g) {
+  if (result == NMEA_READ_OK) nmea_gnss_merge(&s, g);
+  return result;
+}
+
+}  // namespace
+
+int nmea_read_sentence(const char* text, int length, nmea_sentence* s, int options) {
+  Sentence framed;
+  const int result = nmea::detail::frame(text, length, options, &framed);
+  return result == NMEA_READ_OK ? read_framed_sentence(framed, s) : result;
+}
+
+void nmea_gnss_init(nmea_gnss* g) { std::memset(g, 0, sizeof *g); }
+
+void nmea_gnss_merge(const nmea_sentence* s, nmea_gnss* g) {
+  for (const auto& row : kMerges.rows) {
+    if (row.first != s->kind) continue;
+    row.second(*s, g);
+    // A constellation's second GSA goes on from its first only in a run of GSA.
+    g->reading.gsa_run = s->kind == NMEA_KIND_GSA;
+    return;
+  }
+}
+
+int nmea_gnss_parse(const char* text, int length, nmea_gnss* g, int options) {
+  nmea_sentence s;
+  return merged(nmea_read_sentence(text, length, &s, options), s, g);
+}
+
+int nmea_gnss_parse_text(const char* text, int length, nmea_gnss* g, int options) {
+  if (text == nullptr || length <= 0) return 0;
+  const char* const end = text + length;
+  int count = 0;
+  nmea_sentence s;
+  for (const char* p = text; p < end;) {
+    const Line line = nmea::detail::next_line(p, end);
+    if (line.kind == Line::whole || line.kind == Line::open) {
+      count += merged(read_line(line, &s, options), s, g) == NMEA_READ_OK;
+    }
+    p = line.next;
+  }
+  return count;
+}
+
+int nmea_reader_feed_gnss(nmea_reader* reader, const char* bytes, int length, nmea_gnss* g) {
+  nmea_sentence s;
+  return nmea::detail::feed_reader(
+      reader, bytes, length,
+      [&](const Line& line) { return merged(read_line(line, &s, reader->options), s, g); },
+      [&](const char* text, int n) { return nmea_gnss_parse(text, n, g, reader->options); });
+}
+
+int nmea_reader_feed_sentences(nmea_reader* reader, const char* bytes, int length,
+                               nmea_sentence_handler handler, void* context) {
+  nmea_sentence s;
+  const auto hand = [&](int result) {
+    handler(context, result == NMEA_READ_OK ? &s : nullptr, result);
+    return result;
+  };
+  return nmea::detail::feed_reader(
+      reader, bytes, length,
+      [&](const Line& line) { return hand(read_line(line, &s, reader->options)); },
+      [&](const char* text, int n) {
+        return hand(nmea_read_sentence(text, n, &s, reader->options));
+      },
+      [&](int result) { handler(context, nullptr, result); });
+}
