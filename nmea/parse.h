@@ -94,13 +94,17 @@ NMEA_API int nmea_parse_GPVTG(const char* text, int length, nmea_gpvtg* r, int o
 NMEA_API void nmea_GPGGA2info(const nmea_gpgga* r, nmea_info* info);
 /** Fix dimension and DOPs; `used_in_fix` of the satellites of the constellations it lists
     (by their PRN ranges; receivers send one GSA per constellation), adding used ones not yet
-    in view to free slots; `sats_in_use` only where no GGA has given it. A GSA of Galileo or
-    BeiDou numbered as NMEA 4.1 does (PRNs that GPS uses too) leaves `used_in_fix` alone. */
+    in view at the end of their constellation's slots; `sats_in_use` only where no GGA has
+    given it. A GSA of Galileo or BeiDou numbered from 1 (NMEA 4.1, PRNs that GPS uses too)
+    leaves `used_in_fix` alone; nmea_parse and the readers number those by the system ID. */
 NMEA_API void nmea_GPGSA2info(const nmea_gpgsa* r, nmea_info* info);
-/** A page of satellites into the twelve slots, in order of arrival: the first page of a set
-    restarts the list, unless its satellites are new to it (another constellation of the same
-    round), which then continue it; `sats_in_view` counts them. More than twelve are dropped.
-    Satellites keep the `used_in_fix` that GSA gave them. */
+/** A page of satellites into the twelve slots, each satellite once: a constellation's
+    satellites stand together, in the order of its set, and its set's last page drops the
+    unused ones it did not list. The set of the constellation that stands first starts a round
+    and `sats_in_view` with its count; the others add theirs. Where the twelve are full, a new
+    satellite takes the place of the last unused one; used satellites stay. nmea_parse and the
+    readers leave the slots alone for sets of a second signal (NMEA 4.10 signal ID outside the
+    L1 band), and number satellites by the talker (GL's 1 is 65, GA's 301, GB's 401). */
 NMEA_API void nmea_GPGSV2info(const nmea_gpgsv* r, nmea_info* info);
 /** Time and date (years 00 to 99 are 2000 to 2099). With status "A": a fix if there was
     none, signed position, speed, course and signed variation; "V" ends the fix and merges

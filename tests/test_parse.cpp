@@ -455,6 +455,82 @@ TEST(Merge, ConstellationsFillTheSlotsAndNewRoundsRestart) {
   EXPECT_EQ(prns_in_view(*last), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
+// The slots as text: each satellite's number, "*" where used, and its SNR after ":".
+std::string slots_of(const nmea_info& info) {
+  std::string text;
+  for (const nmea_satellite& s : info.sats) {
+    if (s.prn == 0) continue;
+    if (!text.empty()) text += ' ';
+    text += std::to_string(s.prn) + (s.used_in_fix != 0 ? "*" : "") + ":" + std::to_string(s.snr);
+  }
+  return text;
+}
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// Satellites shift, rise first in a set, come on a second signal, and lose their GSA: each
+// listed once, with their used flags and first-signal SNRs.
+TEST(Merge, SatelliteSlotsAcrossRoundsSignalsAndConstellations) {
+  std::vector<int> twelve, risen = {20};
+  for (int prn = 1; prn <= 12; ++prn) twelve.push_back(prn);
+  risen.insert(risen.end(), twelve.begin(), twelve.end());
+  const std::vector<int> ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, glonass = {65, 66, 67, 68};
+  const struct {
+    const char* what;
+    std::vector<std::string> sentences;
+    int in_view;
+    const char* slots;
+  } cases[] = {
+      {"a new round that a newly risen satellite starts",
+       {"$GPGSV,1,1,02,05,10,100,30,06,20,200,31*79", "$GPGSV,1,1,02,03,15,150,25,05,11,101,32*7B"},
+       2,
+       "3:25 5:32"},
+      {"a second signal's set keeps the first signal's satellites and SNRs",
+       {"$GPGSV,1,1,03,01,10,100,40,02,20,200,41,03,30,300,42,1*50",
+        "$GPGSV,1,1,02,01,10,100,20,02,20,200,21,6*63"},
+       3,
+       "1:40 2:41 3:42"},
+      {"used satellites stay when a new one shifts a full list",
+       joined({gsv_set("GP", twelve), {gsa_of({10, 11, 12})}, gsv_set("GP", risen)}), 13,
+       "20:40 1:40 2:40 3:40 4:40 5:40 6:40 7:40 8:40 10*:40 11*:40 12*:40"},
+      {"GLONASS's GSA of the same epoch leaves GPS's used flags",
+       joined({gsv_set("GP", ten),
+               gsv_set("GL", glonass),
+               {gsa_of({1, 2, 3, 4, 5, 6, 7, 8}), gsa_of(glonass)}}),
+       14, "1*:40 2*:40 3*:40 4*:40 5*:40 6*:40 7*:40 8*:40 65*:40 66*:40 67*:0 68*:0"},
+      {"an empty GP GSA clears GPS's used flags",
+       joined({gsv_set("GP", {5, 7}),
+               gsv_set("GL", {66}),
+               {gsa_of({5, 7, 66})},
+               {sentence("$GPGSA,A,3,,,,,,,,,,,,,1.8,1.0,1.5")}}),
+       3, "5:40 7:40 66*:40"},
+      {"an empty GN GSA without a system ID speaks for none",
+       joined({gsv_set("GP", {5, 7}), {gsa_of({5, 7}), gsa_of({})}}), 2, "5*:40 7*:40"},
+      {"GSA before GSV, and the round that begins with GLONASS",
+       joined({{gsa_of({5, 66})},
+               gsv_set("GL", {66, 67}),
+               gsv_set("GP", {5, 7, 9}),
+               gsv_set("GL", {66, 67}),
+               gsv_set("GP", {5, 7, 9})}),
+       5, "66*:40 67:40 5*:40 7:40 9:40"},
+      {"the next round of two constellations counts them once",
+       joined({gsv_set("GP", {5, 7, 9}), gsv_set("GL", {66, 67}), gsv_set("GP", {7, 9, 11}),
+               gsv_set("GL", {67, 68})}),
+       5, "7:40 9:40 11:40 67:40 68:40"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    nmea_info info = empty_state();
+    for (const std::string& s : c.sentences) ASSERT_EQ(parse(s, &info), NMEA_READ_OK) << s;
+    EXPECT_EQ(info.sats_in_view, c.in_view);
+    EXPECT_EQ(slots_of(info), c.slots);
+  }
+}
+
 TEST(Merge, RmcWithEmptyFieldsAndGsaOfEachSystem) {
   // Empty speed and course, and then an empty position: what the state held stays.
   nmea_info info = kBusyState;
@@ -487,18 +563,16 @@ TEST(Merge, RmcWithEmptyFieldsAndGsaOfEachSystem) {
     EXPECT_EQ(used_prns(state), c.used);
   }
 
-  // NMEA 4.1 numbers Galileo (system 3) and BeiDou (4) from 1, in GPS's range: such a GSA
-  // leaves the used flags alone; GPS (1) and GLONASS (2) set them.
+  // NMEA 4.1 numbers each system from 1 and names it by the system ID: the used satellites
+  // are that system's, numbered in nmea_info's one range (GLONASS from 65, Galileo from 301,
+  // BeiDou from 401), and wait for their GSV past GPS's.
   const struct {
     const char* system;
     std::vector<int> used;
     const char* reason;
   } cases[] = {
-      {"1", {5, 7}, "GPS"},
-      {"2", {5, 7}, "GLONASS numbers from 65, so 5 and 7 are GPS's"},
-      {"3", {}, "Galileo's 5 and 7 are not GPS's"},
-      {"4", {}, "BeiDou's neither"},
-      {"", {5, 7}, "no system ID"},
+      {"1", {5, 7}, "GPS"},        {"2", {69, 71}, "GLONASS"},   {"3", {305, 307}, "Galileo"},
+      {"4", {405, 407}, "BeiDou"}, {"", {5, 7}, "no system ID"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -869,11 +943,12 @@ const Capture kCaptures[] = {
      {1, 12, 24},
      {4813.2480, 825.3129, 723.7},
      {0, 281.08}},
+    // In view: GPS's set of 13 and GLONASS's of 8; the L2 set lists GPS's satellites again.
     {"ublox-f9p-hpnmea.log",
      136,
      3,
      {121, 11, 23, 1, 45, 8, 0},
-     {2, 12, 13},
+     {2, 12, 21},
      {4404.1306036, -12118.8447714, 1130.215},
      {0.024, 0}},
     {"skytraq-fixB.log",

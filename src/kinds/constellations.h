@@ -87,6 +87,23 @@ inline int number_in_system(int system, int id) {
   return id;
 }
 
+// The number of a satellite in the one range of numbers that NMEA 2.3 to 4.0 and its common
+// extensions give all systems (GPS 1 to 32, SBAS 33 to 64, GLONASS 65 to 96, QZSS 193 on,
+// Galileo 301 on, BeiDou 401 on, NavIC 500 on), which nmea_info keeps, having no constellation
+// of its own.
+inline int extended_number(int system, int id) {
+  const int n = number_in_system(system, id);
+  switch (system) {
+    case NMEA_SYSTEM_SBAS: return n >= 120 && n <= 151 ? n - 87 : n;
+    case NMEA_SYSTEM_GLONASS: return 64 + n;
+    case NMEA_SYSTEM_GALILEO: return 300 + n;
+    case NMEA_SYSTEM_BEIDOU: return 400 + n;
+    case NMEA_SYSTEM_QZSS: return 192 + n;
+    case NMEA_SYSTEM_NAVIC: return 500 + n;
+    default: return id;
+  }
+}
+
 }  // namespace nmea::detail
 
 #endif  // NMEAKIT_KINDS_CONSTELLATIONS_H

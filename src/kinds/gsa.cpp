@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kinds/constellations.h"
 #include "kinds/kind.h"
 #include "kinds/satellite_slots.h"
 #include "kinds/sky.h"
@@ -69,18 +70,6 @@ bool lists(const nmea_gpgsa* r, int prn) {
   return std::find(r->prn, r->prn + NMEA_MAX_SATELLITES, prn) != r->prn + NMEA_MAX_SATELLITES;
 }
 
-// A slot past the satellites in view for a used satellite that no GSV has listed yet: an
-// empty one, else one of an earlier round that this GSA does not list.
-int waiting_slot(const nmea_info* info, const nmea_gpgsa* r) {
-  for (int k = NMEA_MAX_SATELLITES - 1; k >= filled_slots(info); --k) {
-    if (info->sats[k].prn == 0) return k;
-  }
-  for (int k = NMEA_MAX_SATELLITES - 1; k >= filled_slots(info); --k) {
-    if (!lists(r, info->sats[k].prn)) return k;
-  }
-  return -1;
-}
-
 }  // namespace
 
 int write_gsa(char* area, int capacity, const nmea_info* info, SharedText& shared) {
@@ -89,8 +78,34 @@ int write_gsa(char* area, int capacity, const nmea_info* info, SharedText& share
   return write_gsa_record(area, capacity, &r, shared);
 }
 
+// From a sentence, a GSA says which constellation it speaks for (its system ID, else its
+// talker), so its numbers go into nmea_info's one range, and an empty one clears its
+// constellation's used flags.
 int read_gsa_into(const Sentence& s, nmea_info* info) {
-  return read_and_merge(s, info, read_gsa, nmea_GPGSA2info);
+  nmea_gpgsa r;
+  const int result = read_gsa(s, &r);
+  if (result != NMEA_READ_OK) return result;
+  const bool system_id = (r.present & NMEA_GSA_SYSTEM_ID) && r.system_id >= NMEA_SYSTEM_GPS &&
+                         r.system_id <= NMEA_SYSTEM_NAVIC;
+  const char talker[3] = {s.body[0], s.body[1], '\0'};
+  const int named = system_id ? r.system_id : system_of_talker(talker);
+  bool listed = false;
+  for (int& prn : r.prn) {
+    if (prn == 0) continue;
+    listed = true;
+    prn = extended_number(system_of(prn, named), prn);
+  }
+  nmea_GPGSA2info(&r, info);
+  const bool no_fix = (r.present & NMEA_GSA_FIX_DIMENSION) && r.fix_dimension <= 1;
+  if ((r.present & NMEA_GSA_PRN) && !listed && !no_fix && named != NMEA_SYSTEM_UNKNOWN) {
+    const PrnFamily family = prn_family(extended_number(named, 1));
+    for (nmea_satellite& sat : info->sats) {
+      const PrnFamily f = prn_family(sat.prn);
+      const bool gps = named == NMEA_SYSTEM_GPS && f == PrnFamily::sbas;
+      if (sat.prn != 0 && (f == family || gps)) sat.used_in_fix = 0;
+    }
+  }
+  return result;
 }
 
 }  // namespace nmea::detail
@@ -139,12 +154,13 @@ void nmea_GPGSA2info(const nmea_gpgsa* r, nmea_info* info) {
           s.used_in_fix = lists(r, s.prn);
         }
       }
-      // Used satellites not yet in view wait past the satellites in view for the GSV that
-      // lists them.
+      // Used satellites not yet in view wait at their block's end for the GSV that lists
+      // them, in the place of an unused one where the twelve are full.
       for (const int prn : r->prn) {
-        if (prn == 0 || slot_of(info, prn, 0, NMEA_MAX_SATELLITES) >= 0) continue;
-        const int slot = waiting_slot(info, r);
-        if (slot >= 0) info->sats[slot] = {prn, 1, 0, 0, 0};
+        if (prn == 0 || slot_of(info, prn) >= 0) continue;
+        const PrnFamily block = block_of(prn);
+        const int end = block_end(info, block_start(info, block), block);
+        insert_slot(info, end, {prn, 1, 0, 0, 0}, true);
       }
     }
     if ((info->mask & NMEA_MASK_GPGGA) == 0) info->sats_in_use = listed;

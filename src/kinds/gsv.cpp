@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "kinds/constellations.h"
 #include "kinds/kind.h"
 #include "kinds/satellite_slots.h"
 #include "kinds/sky.h"
@@ -101,23 +102,23 @@ int read_gsv(const Sentence& s, nmea_gpgsv* r) {
   return f.finish(&r->present);
 }
 
-// Puts a satellite of a GSV page into `slot`. An entry of the same PRN further on (left from
-// the round before, or added by GSA) moves here first, so that its used_in_fix stays; a used
-// entry that `slot` held moves back, for a later page that may list it.
-void place(nmea_info* info, int slot, const nmea_satellite& sat) {
-  nmea_satellite* sats = info->sats;
-  const int earlier = slot_of(info, sat.prn, slot, NMEA_MAX_SATELLITES);
-  if (earlier < 0 && sats[slot].used_in_fix != 0) {
-    for (int k = NMEA_MAX_SATELLITES - 1; k > slot; --k) {
-      if (sats[k].used_in_fix == 0) {
-        std::swap(sats[slot], sats[k]);
-        break;
-      }
-    }
+// A set of a signal outside its constellation's L1 band (NMEA 4.11 signal IDs: L2 or L5, E5,
+// B2 or B3) lists satellites that the L1 set lists already.
+bool second_signal(int system, int signal) {
+  if (signal == 0) return false;
+  switch (system) {
+    case NMEA_SYSTEM_GLONASS: return signal > 2;                  // G1 C/A, G1 P
+    case NMEA_SYSTEM_GALILEO: return signal != 6 && signal != 7;  // L1-A, L1-BC
+    case NMEA_SYSTEM_BEIDOU: return signal > 4;                   // B1I, B1Q, B1C, B1A
+    case NMEA_SYSTEM_QZSS: return signal > 4;                     // L1 C/A, L1C, L1S
+    case NMEA_SYSTEM_NAVIC: return signal != 1 && signal != 5;    // L5-SPS, L1-SPS
+    default: return signal > 3;                                   // GPS L1 C/A, P(Y), M
   }
-  const int used = earlier >= 0 ? sats[earlier].used_in_fix : 0;
-  if (earlier > slot) std::swap(sats[slot], sats[earlier]);
-  sats[slot] = {sat.prn, used, sat.elevation, sat.azimuth, sat.snr};
+}
+
+// A used satellite that GSA added and no GSV has listed yet.
+bool waits_for_gsv(const nmea_satellite& s) {
+  return s.used_in_fix != 0 && s.elevation == 0 && s.azimuth == 0 && s.snr == 0;
 }
 
 }  // namespace
@@ -135,8 +136,93 @@ int write_gsv(char* area, int capacity, const nmea_info* info, SharedText&) {
   return count;
 }
 
+// Merges a page into the twelve slots. A set of the L1 band (or without a signal ID) lists
+// its block: the set of the block that stands first starts a round and its count, another
+// one adds its count; its satellites take the block's slots in their order, and its last page
+// drops the block's unused satellites that it did not list. A set of a second signal leaves
+// the slots as they are, with the first signal's SNRs.
+void merge_gsv_info(const nmea_gpgsv* r, nmea_info* info, int system, int signal) {
+  const int p = r->present;
+  const int needed = NMEA_GSV_SENTENCE_INDEX | NMEA_GSV_SATS_IN_VIEW;
+  info->mask |= NMEA_MASK_GPGSV;
+  if ((p & needed) != needed || r->sentence_index < 0 || second_signal(system, signal)) return;
+  int first = -1;
+  for (int j = 0; j < NMEA_SATS_PER_GSV && first < 0; ++j) {
+    if ((p & NMEA_GSV_SATELLITE(j)) && r->sats[j].prn != 0) first = j;
+  }
+  if (first < 0) return;  // no satellite to place the page by
+  const PrnFamily block = block_of(r->sats[first].prn);
+  int start = block_start(info, block);
+  if (r->sentence_index == 0) {
+    // Only used satellites that wait for their GSV (GSA came first) before the block: it
+    // comes first from now on.
+    bool first = true;
+    for (int k = 0; k < start; ++k) first = first && waits_for_gsv(info->sats[k]);
+    if (first && start > 0) {
+      std::rotate(info->sats, info->sats + start, info->sats + block_end(info, start, block));
+      start = 0;
+    }
+    const int stated = std::max(r->sats_in_view, 0);
+    const int before = first ? 0 : info->sats_in_view;
+    info->sats_in_view = before > INT_MAX - stated ? INT_MAX : before + stated;
+  }
+  // Where the page lists its satellites, past the earlier pages (at most 4 * 98 + 4 slots on).
+  long long target = start + 4LL * r->sentence_index;
+  for (int j = 0; j < NMEA_SATS_PER_GSV; ++j) {
+    const nmea_satellite& sat = r->sats[j];
+    if (!(p & NMEA_GSV_SATELLITE(j)) || sat.prn == 0) continue;
+    const int end = block_end(info, start, block);
+    const int slot = static_cast<int>(std::min<long long>(target++, end));
+    const int found = slot_of(info, sat.prn);
+    int at = -1;
+    if (found >= 0) {
+      at = found < slot ? std::max(slot - 1, found) : std::min(slot, NMEA_MAX_SATELLITES - 1);
+      if (found < start || found >= end) at = found;  // another block's: it stays
+      move_slot(info, found, at);
+    } else {
+      at = insert_slot(info, slot, {sat.prn, 0, 0, 0, 0}, false);
+    }
+    if (at < 0) continue;  // the twelve are full of used satellites
+    info->sats[at].elevation = sat.elevation;
+    info->sats[at].azimuth = sat.azimuth;
+    info->sats[at].snr = sat.snr;
+  }
+  if (r->sentence_index + 1 >= r->sentence_count && target < NMEA_MAX_SATELLITES) {
+    for (int k = block_end(info, start, block) - 1; k >= target; --k) {
+      if (info->sats[k].used_in_fix == 0) remove_slot(info, k);
+    }
+  }
+}
+
+namespace {
+
+// The signal ID after a page's satellites (NMEA 4.10), 0 where there is none.
+int signal_of(const Sentence& s) {
+  const int after_header = s.count() - 3;
+  if (after_header <= 0 || after_header % 4 != 1) return 0;
+  const char* end = s.body + s.length;
+  const char* last = end;
+  while (last > s.body && last[-1] != ',') --last;
+  return end - last == 1 ? digit_value(*last) % 16 : 0;
+}
+
+}  // namespace
+
+// From a sentence, a page's numbers go into nmea_info's one range by its talker (GA's 7 is
+// Galileo's 307), and its signal ID tells a second signal's set.
 int read_gsv_into(const Sentence& s, nmea_info* info) {
-  return read_and_merge(s, info, read_gsv, nmea_GPGSV2info);
+  nmea_gpgsv r;
+  const int result = read_gsv(s, &r);
+  if (result != NMEA_READ_OK) return result;
+  const char talker[3] = {s.body[0], s.body[1], '\0'};
+  const int system = system_of_talker(talker);
+  for (int j = 0; j < NMEA_SATS_PER_GSV; ++j) {
+    if ((r.present & NMEA_GSV_SATELLITE(j)) && r.sats[j].prn != 0) {
+      r.sats[j].prn = extended_number(system_of(r.sats[j].prn, system), r.sats[j].prn);
+    }
+  }
+  merge_gsv_info(&r, info, system, signal_of(s));
+  return result;
 }
 
 }  // namespace nmea::detail
@@ -161,30 +247,7 @@ int nmea_parse_GPGSV(const char* text, int length, nmea_gpgsv* r, int options) {
 }
 
 void nmea_GPGSV2info(const nmea_gpgsv* r, nmea_info* info) {
-  const int p = r->present;
-  const int needed = NMEA_GSV_SENTENCE_INDEX | NMEA_GSV_SATS_IN_VIEW;
-  if ((p & needed) == needed && r->sentence_index >= 0) {
-    const int in_set = std::max(r->sats_in_view, 0);
-    if (r->sentence_index == 0) {
-      // A first page restarts the list when its first satellite is in it already (the next
-      // round), and continues it with another constellation of the same round.
-      const int first = (p & NMEA_GSV_SATELLITE(0)) ? r->sats[0].prn : 0;
-      const bool next_round =
-          (info->mask & NMEA_MASK_GPGSV) == 0 || slot_of(info, first, 0, filled_slots(info)) >= 0;
-      if (next_round) info->sats_in_view = 0;
-      // At most 99 a sentence, but a sender may add them up without end.
-      info->sats_in_view =
-          info->sats_in_view > INT_MAX - in_set ? INT_MAX : info->sats_in_view + in_set;
-    }
-    const long long base = static_cast<long long>(info->sats_in_view) - in_set;
-    for (int j = 0; j < NMEA_SATS_PER_GSV; ++j) {
-      const long long slot = base + 4LL * r->sentence_index + j;
-      if ((p & NMEA_GSV_SATELLITE(j)) && slot >= 0 && slot < NMEA_MAX_SATELLITES) {
-        place(info, static_cast<int>(slot), r->sats[j]);
-      }
-    }
-  }
-  info->mask |= NMEA_MASK_GPGSV;
+  merge_gsv_info(r, info, NMEA_SYSTEM_UNKNOWN, 0);
 }
 
 // ---- The record of <nmea/sentences.h>, and the merge into nmea_gnss ----

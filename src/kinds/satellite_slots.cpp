@@ -1,0 +1,65 @@
+// The twelve satellite slots of nmea_info: finding, inserting, moving and removing entries.
+#include "kinds/satellite_slots.h"
+
+#include <algorithm>
+
+namespace nmea::detail {
+
+int slot_of(const nmea_info* info, int prn) {
+  for (int k = 0; k < NMEA_MAX_SATELLITES; ++k) {
+    if (info->sats[k].prn == prn) return k;
+  }
+  return -1;
+}
+
+int block_start(const nmea_info* info, PrnFamily block) {
+  int after_last = 0;
+  for (int k = 0; k < NMEA_MAX_SATELLITES; ++k) {
+    const int prn = info->sats[k].prn;
+    if (prn == 0) continue;
+    if (block_of(prn) == block) return k;
+    after_last = k + 1;
+  }
+  return after_last;
+}
+
+int block_end(const nmea_info* info, int start, PrnFamily block) {
+  int k = start;
+  while (k < NMEA_MAX_SATELLITES && info->sats[k].prn != 0 && block_of(info->sats[k].prn) == block)
+    ++k;
+  return k;
+}
+
+int insert_slot(nmea_info* info, int slot, const nmea_satellite& sat, bool anywhere) {
+  nmea_satellite* sats = info->sats;
+  if (slot < 0 || slot > NMEA_MAX_SATELLITES) return -1;  // the end: after the twelfth
+  int victim = slot;
+  while (victim < NMEA_MAX_SATELLITES && sats[victim].prn != 0) ++victim;
+  if (victim == NMEA_MAX_SATELLITES) {
+    victim = NMEA_MAX_SATELLITES - 1;
+    const int lowest = anywhere ? 0 : slot;
+    while (victim >= lowest && sats[victim].used_in_fix != 0) --victim;
+    if (victim < lowest) return -1;
+  }
+  if (victim < slot) {  // an unused entry before the slot goes: the ones between move up
+    std::rotate(sats + victim, sats + victim + 1, sats + slot);
+    --slot;
+  } else {
+    std::rotate(sats + slot, sats + victim, sats + victim + 1);
+  }
+  sats[slot] = sat;
+  return slot;
+}
+
+void move_slot(nmea_info* info, int from, int to) {
+  nmea_satellite* sats = info->sats;
+  if (from < to) std::rotate(sats + from, sats + from + 1, sats + to + 1);
+  if (from > to) std::rotate(sats + to, sats + from, sats + from + 1);
+}
+
+void remove_slot(nmea_info* info, int slot) {
+  move_slot(info, slot, NMEA_MAX_SATELLITES - 1);
+  info->sats[NMEA_MAX_SATELLITES - 1] = {};
+}
+
+}  // namespace nmea::detail
