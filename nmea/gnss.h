@@ -61,14 +61,14 @@ typedef struct nmea_gnss_reading {
 } nmea_gnss_reading;
 
 /** The receiver's state. A value is known only where its NMEA_HAS_ bit is set in `present`;
-    a sentence that does not give a value leaves it as it was. sizeof is 2,848 bytes on
-    x86-64 and 2,800 on 32-bit ARM, with 64 satellites. */
+    a sentence that does not give a value leaves it as it was. sizeof is 2,560 bytes on
+    x86-64 and on 32-bit ARM, with 64 satellites. */
 typedef struct nmea_gnss {
   unsigned long long present; /* NMEA_HAS_ bits */
   nmea_date date;             /* from ZDA, or RMC read as 2000 to 2099 */
   nmea_clock time;            /* UTC of the latest sentence that gave one */
   int zone_hours;             /* ZDA's local zone, -13 to 13 */
-  int zone_minutes;           /* 0 to 59, of the sign of the hours */
+  int zone_minutes;           /* -59 to 59, of the sign of the hours */
   double latitude;            /* degrees, north positive */
   double longitude;           /* degrees, east positive */
   double altitude;            /* metres above mean sea level */

@@ -201,7 +201,7 @@ typedef struct nmea_zda {
   nmea_clock time;
   nmea_date date;
   int zone_hours;   /* -13 to 13 */
-  int zone_minutes; /* 0 to 59, of the sign of the hours */
+  int zone_minutes; /* -59 to 59, of the sign of the hours (-03,30 gives -3 and -30) */
   unsigned long long present;
 } nmea_zda;
 

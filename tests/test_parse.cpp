@@ -19,6 +19,7 @@
 namespace {
 
 using nmea_test::framed;
+using nmea_test::read_file;
 using nmea_test::same_record;
 
 // The sentence of `body` with its checksum and CR LF.
@@ -834,13 +835,6 @@ TEST(RoundTrip, GeneratedSentencesReadBack) {
 }
 
 // ---- the stream reader ----
-
-std::string read_file(const std::string& name) {
-  std::ifstream in(std::string(NMEA_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Feeds `text` in chunks of random sizes, each in an exact-size copy.
 nmea_reader feed_in_chunks(const std::string& text, nmea_info* info, std::mt19937& rng, int most) {

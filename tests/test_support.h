@@ -10,6 +10,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,16 @@ inline std::string framed(std::string_view body) {
   std::snprintf(tail, sizeof tail, "*%02x\r\n", crc);
   return std::string(body) + tail;
 }
+
+#ifdef NMEA_TEST_DATA_DIR
+// A receiver log of tests/data/nmea-logs, whole.
+inline std::string read_file(const std::string& name) {
+  std::ifstream in(std::string(NMEA_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+#endif
 
 // An area of `capacity` bytes with marker bytes on both sides, so that a write outside it
 // shows.

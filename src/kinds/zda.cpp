@@ -34,6 +34,9 @@ int read_zda_sentence(const Sentence& s, nmea_sentence* out) {
     if (r.zone_hours < -13 || r.zone_hours > 13 || r.zone_minutes < -59 || r.zone_minutes > 59) {
       f.reject();
     }
+    // The minutes go unsigned in the sentence, and take the sign of the hours: -03,30 is
+    // three and a half hours west.
+    if (r.zone_hours < 0 && r.zone_minutes > 0) r.zone_minutes = -r.zone_minutes;
     r.present |= NMEA_HAS_ZONE;
   }
   const unsigned long long dated = r.present;

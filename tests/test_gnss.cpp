@@ -1,0 +1,504 @@
+// Reading sentences of every kind into their records and into the multi-constellation state.
+#include <gtest/gtest.h>
+#include <nmea/gnss.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "test_seed.h"
+#include "test_support.h"
+
+namespace {
+
+using nmea_test::framed;
+
+static_assert(sizeof(nmea_gnss) <= 4096, "the state stays within 4 KB with 64 satellites");
+
+nmea_sentence read(const std::string& body, int expected = NMEA_READ_OK) {
+  const std::string text = framed(body);
+  nmea_sentence s;
+  std::memset(&s, 0, sizeof s);
+  EXPECT_EQ(nmea_read_sentence(text.data(), static_cast<int>(text.size()), &s, 0), expected)
+      << body;
+  return s;
+}
+
+std::unique_ptr<nmea_gnss> fresh() {
+  auto g = std::make_unique<nmea_gnss>();
+  nmea_gnss_init(g.get());
+  return g;
+}
+
+void merge_all(nmea_gnss* g, const std::vector<std::string>& bodies) {
+  for (const std::string& body : bodies) {
+    const std::string text = framed(body);
+    ASSERT_EQ(nmea_gnss_parse(text.data(), static_cast<int>(text.size()), g, 0), NMEA_READ_OK)
+        << body;
+  }
+}
+
+bool same_clock(const nmea_clock& a, const nmea_clock& b) {
+  return a.hour == b.hour && a.minute == b.minute && a.second == b.second &&
+         a.millisecond == b.millisecond && a.digits == b.digits;
+}
+
+TEST(ReadSentence, EveryKindIntoItsRecord) {
+  const struct {
+    const char* body;
+    int kind;
+    const char* talker;
+    int system;
+    std::function<void(const nmea_sentence&)> check;
+  } cases[] = {
+      {"$GNGGA,123519.1234,4807.038,N,01131.000,W,4,12,0.9,545.4,M,46.9,M,1.5,0123", NMEA_KIND_GGA,
+       "GN", NMEA_SYSTEM_UNKNOWN,
+       [](const nmea_sentence& s) {
+         const nmea_gga& r = s.as.gga;
+         EXPECT_TRUE(same_clock(r.time, {12, 35, 19, 123, 3})) << "a fourth digit is cut";
+         EXPECT_DOUBLE_EQ(r.latitude, 48 + 7.038 / 60);
+         EXPECT_DOUBLE_EQ(r.longitude, -(11 + 31.0 / 60));
+         EXPECT_EQ(r.quality, 4);
+         EXPECT_EQ(r.sats_used, 12);
+         EXPECT_EQ(r.altitude, 545.4);
+         EXPECT_EQ(r.geoid_separation, 46.9);
+         EXPECT_EQ(r.differential_age, 1.5);
+         EXPECT_EQ(r.differential_station, 123);
+       }},
+      {"$GNRMC,235960.999,A,4807.038,S,01131.000,E,022.4,084.4,311299,003.1,W,A,V", NMEA_KIND_RMC,
+       "GN", NMEA_SYSTEM_UNKNOWN,
+       [](const nmea_sentence& s) {
+         const nmea_rmc& r = s.as.rmc;
+         EXPECT_TRUE(same_clock(r.time, {23, 59, 60, 999, 3})) << "a leap second";
+         EXPECT_DOUBLE_EQ(r.latitude, -(48 + 7.038 / 60));
+         EXPECT_EQ(r.speed_knots, 22.4);
+         EXPECT_EQ(r.date.year, 2099);
+         EXPECT_EQ(r.date.month, 12);
+         EXPECT_EQ(r.date.day, 31);
+         EXPECT_EQ(r.magnetic_variation, -3.1) << "west";
+         EXPECT_EQ(r.mode, 'A');
+         EXPECT_EQ(r.nav_status, 'V');
+       }},
+      {"$GAGSV,4,4,13,51,37,160,37,1", NMEA_KIND_GSV, "GA", NMEA_SYSTEM_GALILEO,
+       [](const nmea_sentence& s) {
+         const nmea_gsv& r = s.as.gsv;
+         EXPECT_EQ(r.page, 4);
+         EXPECT_EQ(r.pages, 4);
+         EXPECT_EQ(r.in_view, 13);
+         EXPECT_EQ(r.count, 1) << "one satellite and a signal ID";
+         EXPECT_EQ(r.signal, 1);
+         EXPECT_EQ(r.satellites[0].id, 51);
+         EXPECT_EQ(r.satellites[0].snr, 37);
+         EXPECT_EQ(r.satellites[0].given,
+                   NMEA_GIVEN_ELEVATION | NMEA_GIVEN_AZIMUTH | NMEA_GIVEN_SNR);
+       }},
+      {"$GBGSV,3,1,10,01,29,321,,03,12,292,,04,,345,,08,49,229,,B", NMEA_KIND_GSV, "GB",
+       NMEA_SYSTEM_BEIDOU,
+       [](const nmea_sentence& s) {
+         const nmea_gsv& r = s.as.gsv;
+         EXPECT_EQ(r.count, 4);
+         EXPECT_EQ(r.signal, 11) << "hex digit";
+         EXPECT_EQ(r.satellites[0].given, NMEA_GIVEN_ELEVATION | NMEA_GIVEN_AZIMUTH);
+         EXPECT_EQ(r.satellites[2].given, NMEA_GIVEN_AZIMUTH) << "empty is absent, not 0";
+       }},
+      {"$GNGSA,A,3,05,07,,,,,,,,,,,1.8,1.0,1.5,3", NMEA_KIND_GSA, "GN", NMEA_SYSTEM_UNKNOWN,
+       [](const nmea_sentence& s) {
+         const nmea_gsa& r = s.as.gsa;
+         EXPECT_EQ(r.fix_mode, 3);
+         EXPECT_EQ(r.ids[0], 5);
+         EXPECT_EQ(r.ids[1], 7);
+         EXPECT_EQ(r.ids[2], 0);
+         EXPECT_EQ(r.vdop, 1.5);
+         EXPECT_EQ(r.system_id, NMEA_SYSTEM_GALILEO);
+       }},
+      {"$GNGNS,014035.00,4332.69262,S,17235.48549,E,RRA,14,0.77,12.3,-5.0,,,S", NMEA_KIND_GNS, "GN",
+       NMEA_SYSTEM_UNKNOWN,
+       [](const nmea_sentence& s) {
+         const nmea_gns& r = s.as.gns;
+         EXPECT_TRUE(same_clock(r.time, {1, 40, 35, 0, 2}));
+         EXPECT_DOUBLE_EQ(r.latitude, -(43 + 32.69262 / 60));
+         EXPECT_DOUBLE_EQ(r.longitude, 172 + 35.48549 / 60);
+         EXPECT_STREQ(r.modes, "RRA");
+         EXPECT_EQ(r.sats_used, 14);
+         EXPECT_EQ(r.hdop, 0.77);
+         EXPECT_EQ(r.geoid_separation, -5.0);
+         EXPECT_EQ(r.nav_status, 'S');
+         EXPECT_EQ(r.present & NMEA_HAS_DIFFERENTIAL_AGE, 0u);
+       }},
+      {"$GPGLL,4916.45,N,12311.12,W,225444.5,A,D", NMEA_KIND_GLL, "GP", NMEA_SYSTEM_GPS,
+       [](const nmea_sentence& s) {
+         const nmea_gll& r = s.as.gll;
+         EXPECT_DOUBLE_EQ(r.latitude, 49 + 16.45 / 60);
+         EXPECT_DOUBLE_EQ(r.longitude, -(123 + 11.12 / 60));
+         EXPECT_TRUE(same_clock(r.time, {22, 54, 44, 500, 1}));
+         EXPECT_EQ(r.status, 'A');
+         EXPECT_EQ(r.mode, 'D');
+       }},
+      {"$GPZDA,201530.12,04,07,2026,-03,30", NMEA_KIND_ZDA, "GP", NMEA_SYSTEM_GPS,
+       [](const nmea_sentence& s) {
+         const nmea_zda& r = s.as.zda;
+         EXPECT_TRUE(same_clock(r.time, {20, 15, 30, 120, 2}));
+         EXPECT_EQ(r.date.year, 2026);
+         EXPECT_EQ(r.date.month, 7);
+         EXPECT_EQ(r.date.day, 4);
+         EXPECT_EQ(r.zone_hours, -3);
+         EXPECT_EQ(r.zone_minutes, -30) << "the sign of the hours";
+       }},
+      {"$GPZDA,201530,,,,,", NMEA_KIND_ZDA, "GP", NMEA_SYSTEM_GPS,
+       [](const nmea_sentence& s) {
+         EXPECT_EQ(s.as.zda.present, NMEA_HAS_TIME) << "no date, no zone";
+       }},
+      {"$GPGST,172814.0,0.006,0.023,0.020,273.6,0.023,0.020,0.031", NMEA_KIND_GST, "GP",
+       NMEA_SYSTEM_GPS,
+       [](const nmea_sentence& s) {
+         const nmea_gst& r = s.as.gst;
+         EXPECT_EQ(r.rms, 0.006);
+         EXPECT_EQ(r.major, 0.023);
+         EXPECT_EQ(r.minor, 0.020);
+         EXPECT_EQ(r.orientation, 273.6);
+         EXPECT_EQ(r.sigma_latitude, 0.023);
+         EXPECT_EQ(r.sigma_longitude, 0.020);
+         EXPECT_EQ(r.sigma_altitude, 0.031);
+       }},
+      {"$HEHDT,274.07,T", NMEA_KIND_HDT, "HE", NMEA_SYSTEM_UNKNOWN,
+       [](const nmea_sentence& s) { EXPECT_EQ(s.as.hdt.heading, 274.07); }},
+      {"$GNTXT,01,01,02,u-blox AG - www.u-blox.com", NMEA_KIND_TXT, "GN", NMEA_SYSTEM_UNKNOWN,
+       [](const nmea_sentence& s) {
+         const nmea_txt& r = s.as.txt;
+         EXPECT_EQ(r.total, 1);
+         EXPECT_EQ(r.number, 1);
+         EXPECT_EQ(r.identifier, 2);
+         EXPECT_STREQ(r.text, "u-blox AG - www.u-blox.com");
+         EXPECT_EQ(r.length, 26);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    const nmea_sentence s = read(c.body);
+    EXPECT_EQ(s.kind, c.kind);
+    EXPECT_STREQ(s.talker, c.talker);
+    EXPECT_EQ(s.system, c.system);
+    c.check(s);
+  }
+}
+
+// Sentences that cannot be read: each gets its result, and a state they are merged into stays
+// as it was, byte for byte.
+TEST(ReadSentence, RejectedSentencesChangeNothing) {
+  const struct {
+    std::string text;
+    int result;
+  } cases[] = {
+      {framed("$PQGSV,1,1,01,05,10,100,30,1"), NMEA_READ_UNKNOWN_KIND},  // proprietary
+      {framed("$PUBX,00,123519.00,4807.038,N"), NMEA_READ_UNKNOWN_KIND},
+      {"$GPGSV,1,1,01,05,10,100,30*00\r\n", NMEA_READ_BAD_CHECKSUM},
+      {"$GPZDA,201530,04,07,2026,-03,30\r\n", NMEA_READ_BAD_CHECKSUM},  // none, and not lenient
+      {framed("$GPZDA,201530,04,13,2026,,"), NMEA_READ_MALFORMED},      // month 13
+      {framed("$GPZDA,201530,04,07,,,"), NMEA_READ_MALFORMED},          // part of a date
+      {framed("$GPZDA,201530,04,07,2026,14,00"), NMEA_READ_MALFORMED},  // zone past 13 hours
+      {framed("$GPGGA,246060,,,,,1,,,,,,,,"), NMEA_READ_MALFORMED},
+      {framed("$GPGGA,235961,,,,,1,,,,,,,,"), NMEA_READ_MALFORMED},  // past a leap second
+      {framed("$GPGST,172814.0,x,0.023,0.020,273.6,0.023,0.020,0.031"), NMEA_READ_MALFORMED},
+      {framed("$HEHDT,274.07,M"), NMEA_READ_MALFORMED},    // HDT is true heading
+      {framed("$GPTXT,01,02,02,x"), NMEA_READ_MALFORMED},  // sentence 2 of 1
+      {framed("$GNGNS,014035.00,4332.69,S,17235.48,E,RRAAAAAAA,14,0.77,12.3,-5.0,,,S"),
+       NMEA_READ_MALFORMED},  // more mode letters than constellations
+      {framed("$GPGLL,4916.45,N,12311.12,X,225444.5,A,D"), NMEA_READ_MALFORMED},
+      {framed("$GPGSV,2,3,05,05,10,100,30"), NMEA_READ_MALFORMED},  // page 3 of 2
+      {framed("$GPGSA,A,3,05,07,,,,,,,,,,,1.8,1.0,x"), NMEA_READ_MALFORMED},
+      {framed("$GPRMC,010203,A,4807.038,N,01131.000,E,1.0,90.0,320610,,"), NMEA_READ_MALFORMED},
+  };
+  auto g = fresh();
+  merge_all(g.get(), {"$GPRMC,010203.5,A,4807.038,N,01131.000,E,1.0,90.0,120610,,,A",
+                      "$GPGSV,1,1,02,05,10,100,30,07,20,200,31",
+                      "$GPGSA,A,3,05,,,,,,,,,,,,1.8,1.0,1.5", "$GPTXT,02,01,01,first half"});
+  const auto before = std::make_unique<nmea_gnss>(*g);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    nmea_sentence s;
+    const int length = static_cast<int>(c.text.size());
+    EXPECT_EQ(nmea_read_sentence(c.text.data(), length, &s, 0), c.result);
+    EXPECT_EQ(nmea_gnss_parse(c.text.data(), length, g.get(), 0), c.result);
+    EXPECT_EQ(std::memcmp(g.get(), before.get(), sizeof *g), 0);
+  }
+}
+
+TEST(Gnss, MergesTimePositionFixMotionAndPrecision) {
+  auto g = fresh();
+  merge_all(g.get(),
+            {"$GNRMC,083559.25,A,4717.11437,N,00833.91522,W,0.004,77.52,091202,2.5,E,D,S",
+             "$GNGGA,083559.25,4717.11437,N,00833.91522,W,2,08,1.01,499.6,M,48.0,M,,",
+             "$GNGSA,A,3,05,07,,,,,,,,,,,1.8,1.0,1.5,1", "$GNGSA,A,2,66,,,,,,,,,,,,1.8,1.0,1.5,2",
+             "$GNGST,083559.25,0.006,0.023,0.020,273.6,0.023,0.020,0.031", "$HEHDT,274.07,T",
+             "$GPZDA,083559.25,09,12,2002,00,00"});
+  EXPECT_TRUE(same_clock(g->time, {8, 35, 59, 250, 2}));
+  EXPECT_EQ(g->date.year, 2002);
+  EXPECT_DOUBLE_EQ(g->latitude, 47 + 17.11437 / 60);
+  EXPECT_DOUBLE_EQ(g->longitude, -(8 + 33.91522 / 60));
+  EXPECT_EQ(g->altitude, 499.6);
+  EXPECT_EQ(g->geoid_separation, 48.0);
+  EXPECT_EQ(g->quality, 2);
+  EXPECT_EQ(g->sats_used, 8);
+  EXPECT_EQ(g->status, 'A');
+  EXPECT_EQ(g->nav_status, 'S');
+  EXPECT_EQ(g->mode, 'D');
+  EXPECT_EQ(g->fix_mode[NMEA_SYSTEM_GPS], 3);
+  EXPECT_EQ(g->fix_mode[NMEA_SYSTEM_GLONASS], 2);
+  EXPECT_EQ(g->fix_mode[NMEA_SYSTEM_GALILEO], 0) << "no GSA of its own";
+  EXPECT_DOUBLE_EQ(g->speed, 0.004 * 1852.0 / 3600.0) << "metres per second";
+  EXPECT_EQ(g->course, 77.52);
+  EXPECT_EQ(g->magnetic_variation, 2.5);
+  EXPECT_EQ(g->heading, 274.07);
+  EXPECT_EQ(g->pdop, 1.8);
+  EXPECT_EQ(g->sigma_altitude, 0.031);
+  const unsigned long long known = NMEA_HAS_TIME | NMEA_HAS_DATE | NMEA_HAS_ZONE |
+                                   NMEA_HAS_POSITION | NMEA_HAS_ALTITUDE | NMEA_HAS_QUALITY |
+                                   NMEA_HAS_SPEED | NMEA_HAS_COURSE | NMEA_HAS_VARIATION |
+                                   NMEA_HAS_HEADING | NMEA_HAS_RMS | NMEA_HAS_SIGMA_ALTITUDE;
+  EXPECT_EQ(g->present & known, known);
+  EXPECT_EQ(g->present & NMEA_HAS_TEXT, 0u);
+
+  // Values the sentences leave empty stay as they were, and stay unknown where never given.
+  auto empty = fresh();
+  merge_all(empty.get(), {"$GNRMC,083600,A,,,,,,,091202,,,N,V", "$GNGGA,083600,,,,,0,,,,,,,,"});
+  EXPECT_EQ(empty->present & (NMEA_HAS_POSITION | NMEA_HAS_SPEED | NMEA_HAS_ALTITUDE), 0u);
+  merge_all(g.get(), {"$GNRMC,083600,A,,,,,,,091202,,,D,S"});
+  EXPECT_DOUBLE_EQ(g->latitude, 47 + 17.11437 / 60);
+  EXPECT_EQ(g->course, 77.52);
+}
+
+// A satellite's entry as text: system, number, signal, then elevation, azimuth and SNR where
+// known ("-" where not), and "*" where used.
+std::string sky_of(const nmea_gnss& g) {
+  std::string text;
+  for (int i = 0; i < g.satellite_count; ++i) {
+    const nmea_gnss_satellite& s = g.satellites[i];
+    if (!text.empty()) text += ' ';
+    const auto known = [&](int flag, int value) {
+      return (s.flags & flag) ? std::to_string(value) : std::string("-");
+    };
+    text += std::to_string(s.system) + "." + std::to_string(s.id) + "." + std::to_string(s.signal) +
+            ":" + known(NMEA_SAT_ELEVATION, s.elevation) + "/" +
+            known(NMEA_SAT_AZIMUTH, s.azimuth) + "/" + known(NMEA_SAT_SNR, s.snr) +
+            ((s.flags & NMEA_SAT_USED) ? "*" : "");
+  }
+  return text;
+}
+
+TEST(Gnss, SetsReplaceTheirGroupAndAgeOut) {
+  const std::vector<std::string> epoch1 = {
+      "$GPGGA,000001,,,,,0,,,,,,,,",
+      "$GPGSV,2,1,05,01,10,100,40,02,20,200,41,03,30,300,42,04,40,,43,1",
+      "$GPGSV,2,2,05,05,50,,,1",
+      "$GPGSV,1,1,02,01,10,100,30,02,20,200,31,6",
+      "$GLGSV,1,1,01,65,15,150,35,1",
+      "$GBGSV,1,1,01,05,25,250,,1",
+  };
+  const struct {
+    const char* what;
+    std::vector<std::string> then;
+    const char* sky;
+    int distinct;
+  } cases[] = {
+      {"one entry per signal; the system from the talker, GLONASS numbered from 65",
+       {},
+       "1.1.1:10/100/40 1.2.1:20/200/41 1.3.1:30/300/42 1.4.1:40/-/43 1.5.1:50/-/- "
+       "1.1.6:10/100/30 1.2.6:20/200/31 2.65.1:15/150/35 4.5.1:25/250/-",
+       7},
+      {"a complete set replaces its group only",
+       {"$GPGSV,1,1,02,03,31,301,44,06,60,160,45,1"},
+       "1.1.6:10/100/30 1.2.6:20/200/31 2.65.1:15/150/35 4.5.1:25/250/- 1.3.1:31/301/44 "
+       "1.6.1:60/160/45",
+       6},
+      {"a set still arriving leaves the last complete one",
+       {"$GPGSV,2,1,06,03,31,301,44,06,60,160,45,07,70,170,46,08,80,180,47,1"},
+       "1.1.1:10/100/40 1.2.1:20/200/41 1.3.1:30/300/42 1.4.1:40/-/43 1.5.1:50/-/- "
+       "1.1.6:10/100/30 1.2.6:20/200/31 2.65.1:15/150/35 4.5.1:25/250/-",
+       7},
+      {"a page out of its set is lost with its set",
+       {"$GPGSV,2,1,06,03,31,301,44,06,60,160,45,07,70,170,46,08,80,180,47,1",
+        "$GLGSV,1,1,01,66,16,160,36,1", "$GPGSV,2,2,06,09,09,190,48,10,10,110,49,1"},
+       "1.1.1:10/100/40 1.2.1:20/200/41 1.3.1:30/300/42 1.4.1:40/-/43 1.5.1:50/-/- "
+       "1.1.6:10/100/30 1.2.6:20/200/31 4.5.1:25/250/- 2.66.1:16/160/36",
+       7},
+      {"a group not reported for two fix epochs ages out",
+       {"$GPGGA,000002,,,,,0,,,,,,,,", "$GLGSV,1,1,01,65,15,150,35,1",
+        "$GPGGA,000003,,,,,0,,,,,,,,", "$GLGSV,1,1,01,65,15,150,35,1"},
+       "1.1.1:10/100/40 1.2.1:20/200/41 1.3.1:30/300/42 1.4.1:40/-/43 1.5.1:50/-/- "
+       "1.1.6:10/100/30 1.2.6:20/200/31 4.5.1:25/250/- 2.65.1:15/150/35",
+       7},
+      {"and goes at the third",
+       {"$GPGGA,000002,,,,,0,,,,,,,,", "$GLGSV,1,1,01,65,15,150,35,1",
+        "$GPGGA,000003,,,,,0,,,,,,,,", "$GLGSV,1,1,01,65,15,150,35,1",
+        "$GPGGA,000004,,,,,0,,,,,,,,"},
+       "2.65.1:15/150/35",
+       1},
+      {"the same time again is the same epoch",
+       {"$GPRMC,000001,V,,,,,,,010126,,,N", "$GPGGA,000001,,,,,0,,,,,,,,"},
+       "1.1.1:10/100/40 1.2.1:20/200/41 1.3.1:30/300/42 1.4.1:40/-/43 1.5.1:50/-/- "
+       "1.1.6:10/100/30 1.2.6:20/200/31 2.65.1:15/150/35 4.5.1:25/250/-",
+       7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto g = fresh();
+    merge_all(g.get(), epoch1);
+    merge_all(g.get(), c.then);
+    EXPECT_EQ(sky_of(*g), c.sky);
+    EXPECT_EQ(g->distinct_satellites, c.distinct);
+  }
+}
+
+// Used flags come from each constellation's latest GSA, before or after its GSV.
+TEST(Gnss, UsedFlagsPerConstellation) {
+  const std::vector<std::string> sky = {
+      "$GPGSV,1,1,03,01,10,100,40,02,20,200,41,40,30,300,42,1",
+      "$GPGSV,1,1,01,01,10,100,30,6",
+      "$GLGSV,1,1,02,65,15,150,35,66,16,160,36,1",
+      "$GAGSV,1,1,02,01,11,110,37,02,12,120,38,7",
+  };
+  std::string first = "$GNGSA,A,3", second = "$GNGSA,A,3";
+  for (int id = 1; id <= 12; ++id) first += "," + std::to_string(id);
+  second += ",13,,,,,,,,,,,";
+  const struct {
+    const char* what;
+    std::vector<std::string> gsa;
+    const char* used;
+  } cases[] = {
+      {"system IDs",
+       {"$GNGSA,A,3,01,40,,,,,,,,,,,1.8,1.0,1.5,1", "$GNGSA,A,3,66,,,,,,,,,,,,1.8,1.0,1.5,2",
+        "$GNGSA,A,3,02,,,,,,,,,,,,1.8,1.0,1.5,3"},
+       "1.1.1 7.40.1 1.1.6 2.66.1 3.2.7"},
+      {"talkers, and GN by number ranges",
+       {"$GPGSA,A,3,02,,,,,,,,,,,,1.8,1.0,1.5", "$GNGSA,A,3,65,66,,,,,,,,,,,1.8,1.0,1.5"},
+       "1.2.1 2.65.1 2.66.1"},
+      {"a later GSA of a constellation replaces its flags only",
+       {"$GNGSA,A,3,01,02,,,,,,,,,,,1.8,1.0,1.5,1", "$GNGSA,A,3,65,,,,,,,,,,,,1.8,1.0,1.5,2",
+        "$GNGSA,A,3,02,,,,,,,,,,,,1.8,1.0,1.5,1"},
+       "1.2.1 2.65.1"},
+      {"an empty GSA of a constellation clears it",
+       {"$GNGSA,A,3,01,02,,,,,,,,,,,1.8,1.0,1.5,1", "$GNGSA,A,3,65,,,,,,,,,,,,1.8,1.0,1.5,2",
+        "$GNGSA,A,3,,,,,,,,,,,,,1.8,1.0,1.5,1"},
+       "2.65.1"},
+      {"no fix: none used", {"$GNGSA,A,1,,,,,,,,,,,,,99.9,99.9,99.9"}, ""},
+      {"a second GSA after one of twelve goes on",
+       {first + ",1.8,1.0,1.5,1", second + ",1.8,1.0,1.5,1"},
+       "1.1.1 1.2.1 1.1.6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool gsa_first : {false, true}) {
+      SCOPED_TRACE(gsa_first ? "GSA first" : "GSV first");
+      auto g = fresh();
+      if (gsa_first) merge_all(g.get(), c.gsa);
+      merge_all(g.get(), sky);
+      if (!gsa_first) merge_all(g.get(), c.gsa);
+      std::string used;
+      for (int i = 0; i < g->satellite_count; ++i) {
+        const nmea_gnss_satellite& s = g->satellites[i];
+        if (!(s.flags & NMEA_SAT_USED)) continue;
+        if (!used.empty()) used += ' ';
+        used +=
+            std::to_string(s.system) + "." + std::to_string(s.id) + "." + std::to_string(s.signal);
+      }
+      EXPECT_EQ(used, c.used);
+    }
+  }
+}
+
+TEST(Gnss, TextMessagesAssembled) {
+  const struct {
+    const char* what;
+    std::vector<std::string> sentences;
+    const char* text;
+    int identifier;
+  } cases[] = {
+      {"one sentence", {"$GNTXT,01,01,02,ANTSTATUS=OK"}, "ANTSTATUS=OK", 2},
+      {"two", {"$GPTXT,02,01,01,first half, ", "$GPTXT,02,02,01,second"}, "first half, second", 1},
+      {"an interrupted message keeps the last whole one",
+       {"$GNTXT,01,01,02,ANTSTATUS=OK", "$GPTXT,02,01,01,lost"},
+       "ANTSTATUS=OK",
+       2},
+      {"a part out of order is dropped with its message",
+       {"$GNTXT,01,01,02,ANTSTATUS=OK", "$GPTXT,03,01,01,a", "$GPTXT,03,03,01,c",
+        "$GPTXT,03,02,01,b"},
+       "ANTSTATUS=OK",
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto g = fresh();
+    merge_all(g.get(), c.sentences);
+    EXPECT_STREQ(g->text, c.text);
+    EXPECT_EQ(g->text_length, static_cast<int>(std::strlen(c.text)));
+    EXPECT_EQ(g->text_identifier, c.identifier);
+    EXPECT_NE(g->present & NMEA_HAS_TEXT, 0u);
+  }
+  // Five sentences of 61 characters: the state keeps the first four, and its end.
+  auto g = fresh();
+  for (int n = 1; n <= 5; ++n) {
+    merge_all(g.get(), {"$GPTXT,05,0" + std::to_string(n) + ",07," + std::string(61, '0' + n)});
+  }
+  EXPECT_EQ(g->text_length, NMEA_GNSS_TEXT_MAX);
+  EXPECT_EQ(std::string(g->text), std::string(61, '1') + std::string(61, '2') +
+                                      std::string(61, '3') + std::string(61, '4'));
+}
+
+// The same bytes give the same state however they are split, through the stream reader, and
+// the same as whole-text parsing; the handler sees every sentence, the rejected ones too.
+TEST(Gnss, StreamChunksTextAndHandlerAgree) {
+  const std::uint64_t seed = nmea_test::seed();
+  SCOPED_TRACE(nmea_test::seed_note(seed));
+  std::mt19937_64 rng(seed);
+  for (const char* file :
+       {"telit-pls83-w.log", "ublox-f9p-hpnmea.log", "beidou-gb.log", "skytraq-fixB.log"}) {
+    SCOPED_TRACE(file);
+    const std::string log = nmea_test::read_file(file) + "$GPGGA,1*00\r\n$GPZDA,bad";
+    auto whole = fresh();
+    const int merged =
+        nmea_gnss_parse_text(log.data(), static_cast<int>(log.size()), whole.get(), 0);
+    EXPECT_GT(merged, 50);
+    auto chunked = fresh();
+    nmea_reader reader;
+    nmea_reader_init(&reader, 0);
+    int fed = 0;
+    for (std::size_t at = 0; at < log.size();) {
+      const std::size_t n = std::min<std::size_t>(log.size() - at, rng() % 97);
+      fed += nmea_reader_feed_gnss(&reader, log.data() + at, static_cast<int>(n), chunked.get());
+      at += n;
+    }
+    fed += nmea_reader_feed_gnss(&reader, "\n", 1, chunked.get());
+    EXPECT_EQ(fed, merged) << "whole text " << merged << ", chunks " << fed;
+    EXPECT_EQ(std::memcmp(whole.get(), chunked.get(), sizeof(nmea_gnss)), 0);
+
+    struct Seen {
+      nmea_gnss state;
+      int read = 0, rejected = 0;
+    };
+    auto seen = std::make_unique<Seen>();
+    nmea_gnss_init(&seen->state);
+    nmea_reader_init(&reader, 0);
+    const auto handler = [](void* context, const nmea_sentence* s, int result) {
+      auto* seen = static_cast<Seen*>(context);
+      if (s == nullptr) {
+        EXPECT_NE(result, NMEA_READ_OK);
+        ++seen->rejected;
+        return;
+      }
+      EXPECT_EQ(result, NMEA_READ_OK);
+      ++seen->read;
+      nmea_gnss_merge(s, &seen->state);
+    };
+    nmea_reader_feed_sentences(&reader, log.data(), static_cast<int>(log.size()), handler,
+                               seen.get());
+    nmea_reader_feed_sentences(&reader, "\n", 1, handler, seen.get());
+    EXPECT_EQ(seen->read, merged);
+    EXPECT_GE(seen->rejected, 2);
+    EXPECT_EQ(std::memcmp(whole.get(), &seen->state, sizeof(nmea_gnss)), 0);
+  }
+}
+
+}  // namespace
