@@ -107,7 +107,7 @@ typedef struct nmea_gga {
 typedef struct nmea_gsa {
   char selection;          /* 'A' automatic, 'M' manual */
   int fix_mode;            /* 1 none, 2 two-dimensional, 3 three-dimensional */
-  int ids[NMEA_GSA_SLOTS]; /* satellite numbers as given, 0 for an empty slot */
+  int ids[NMEA_GSA_SLOTS]; /* satellite numbers as given (0 to 999), 0 for an empty slot */
   double pdop, hdop, vdop; /* no unit */
   int system_id;           /* NMEA_SYSTEM_* of NMEA 4.10 and 4.11 */
   unsigned long long present;
@@ -120,7 +120,7 @@ typedef struct nmea_gsa {
 
 /** One satellite of a GSV page. */
 typedef struct nmea_gsv_satellite {
-  int id;        /* satellite number as given */
+  int id;        /* satellite number as given, 0 to 999 */
   int elevation; /* degrees, -90 to 90 */
   int azimuth;   /* degrees true, 0 to 359 */
   int snr;       /* C/N0, dB-Hz */

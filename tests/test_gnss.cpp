@@ -137,6 +137,12 @@ TEST(ReadSentence, EveryKindIntoItsRecord) {
          EXPECT_EQ(r.status, 'A');
          EXPECT_EQ(r.mode, 'D');
        }},
+      {"$GPGLL,9000.00,S,18000.00,W,,V,N", NMEA_KIND_GLL, "GP", NMEA_SYSTEM_GPS,
+       [](const nmea_sentence& s) {
+         EXPECT_EQ(s.as.gll.latitude, -90.0) << "the pole";
+         EXPECT_EQ(s.as.gll.longitude, -180.0);
+         EXPECT_EQ(s.as.gll.present & NMEA_HAS_TIME, 0u);
+       }},
       {"$GPZDA,201530.12,04,07,2026,-03,30", NMEA_KIND_ZDA, "GP", NMEA_SYSTEM_GPS,
        [](const nmea_sentence& s) {
          const nmea_zda& r = s.as.zda;
@@ -207,7 +213,14 @@ TEST(ReadSentence, RejectedSentencesChangeNothing) {
       {framed("$GNGNS,014035.00,4332.69,S,17235.48,E,RRAAAAAAA,14,0.77,12.3,-5.0,,,S"),
        NMEA_READ_MALFORMED},  // more mode letters than constellations
       {framed("$GPGLL,4916.45,N,12311.12,X,225444.5,A,D"), NMEA_READ_MALFORMED},
+      {framed("$GPGLL,9000.01,N,12311.12,W,225444.5,A,D"), NMEA_READ_MALFORMED},  // past a pole
+      {framed("$GPGLL,4960.00,N,12311.12,W,225444.5,A,D"), NMEA_READ_MALFORMED},  // 60 minutes
+      {framed("$GPGLL,4916.45,N,18000.01,W,225444.5,A,D"), NMEA_READ_MALFORMED},
+      {framed("$GNRMC,181141,A,33333333333333333333333333335,N,00833.91522,W,,,091202,,"),
+       NMEA_READ_MALFORMED},
       {framed("$GPGSV,2,3,05,05,10,100,30"), NMEA_READ_MALFORMED},  // page 3 of 2
+      {framed("$GPGSV,1,1,01,1000,10,100,30"), NMEA_READ_MALFORMED},
+      {framed("$GPGSA,A,3,1000,07,,,,,,,,,,,1.8,1.0,1.5"), NMEA_READ_MALFORMED},
       {framed("$GPGSA,A,3,05,07,,,,,,,,,,,1.8,1.0,x"), NMEA_READ_MALFORMED},
       {framed("$GPRMC,010203,A,4807.038,N,01131.000,E,1.0,90.0,320610,,"), NMEA_READ_MALFORMED},
   };

@@ -161,18 +161,22 @@ class FieldReader {
     present64_ |= bit;
   }
   // ddmm.mmmm or dddmm.mmmm and its hemisphere letter as signed degrees; both or neither.
+  // Minutes of 60 or more, and degrees past 90 (latitude) or 180, make the sentence malformed.
   void degrees(std::uint64_t bit, double* value, char positive, char negative) {
     const Field number = next();
     const Field letter = next();
     if (number.empty() && letter.empty()) return;
     const char h = letter.length == 1 ? letter.text[0] : 0;
+    const double most = positive == 'N' ? 90 : 180;
     double v = 0;
-    if (!parse_decimal_field(number.text, number.text + number.length, &v) || v < 0 ||
-        (h != positive && h != negative)) {
+    if (!parse_decimal_field(number.text, number.text + number.length, &v) || !(v >= 0) ||
+        !(v < most * 100 + 60) || (h != positive && h != negative)) {
       return reject();
     }
-    const double whole = static_cast<double>(static_cast<long long>(v / 100));
-    const double d = whole + (v - whole * 100) / 60;
+    const double whole = static_cast<double>(static_cast<int>(v / 100));
+    const double minutes = v - whole * 100;
+    const double d = whole + minutes / 60;
+    if (minutes >= 60 || d > most) return reject();
     *value = h == negative ? -d : d;
     present64_ |= bit;
   }

@@ -179,7 +179,10 @@ int read_gsa_sentence(const Sentence& s, nmea_sentence* out) {
   f.letter64(NMEA_HAS_SELECTION, &r.selection, 'A', 'M');
   f.integer64(NMEA_HAS_FIX_MODE, &r.fix_mode);
   if (f.more()) r.present |= NMEA_HAS_IDS;
-  for (int& id : r.ids) f.integer64(0, &id);
+  for (int& id : r.ids) {
+    f.integer64(0, &id);
+    if (id < 0 || id > 999) f.reject();  // satellite numbers have three digits at most
+  }
   f.real64(NMEA_HAS_PDOP, &r.pdop);
   f.real64(NMEA_HAS_HDOP, &r.hdop);
   f.real64(NMEA_HAS_VDOP, &r.vdop);

@@ -283,8 +283,8 @@ int read_gsv_sentence(const Sentence& s, nmea_sentence* out) {
     const std::uint64_t given = f.present64();
     f.forget(kId | kElevation | kAzimuth | kSnr);
     if ((given & kId) == 0) continue;  // an empty block
-    if (sat.id < 0 || sat.elevation < -90 || sat.elevation > 90 || sat.azimuth < 0 ||
-        sat.azimuth > 359 || sat.snr < 0 || sat.snr > 99) {
+    if (sat.id < 0 || sat.id > 999 || sat.elevation < -90 || sat.elevation > 90 ||
+        sat.azimuth < 0 || sat.azimuth > 359 || sat.snr < 0 || sat.snr > 99) {
       f.reject();
     }
     sat.given = ((given & kElevation) ? NMEA_GIVEN_ELEVATION : 0) |
