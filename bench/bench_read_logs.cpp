@@ -1,5 +1,5 @@
 // Reading the twelve receiver logs of tests/data/nmea-logs into the multi-constellation
-// state: through the stream reader, whole and in chunks of 64 bytes as a serial port hands
+// state: through the stream reader, whole and in chunks of 256 bytes as a serial port hands
 // them over, and through whole-text parsing. ns_per_sentence counts every sentence of the
 // logs, read or rejected.
 #include <benchmark/benchmark.h>
@@ -66,7 +66,7 @@ void logs_into_gnss_stream(benchmark::State& state) {
   }
   report(state, text);
 }
-BENCHMARK(logs_into_gnss_stream)->Arg(0)->Arg(64);
+BENCHMARK(logs_into_gnss_stream)->Arg(0)->Arg(256);
 
 void logs_into_gnss_text(benchmark::State& state) {
   const std::string& text = logs();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/frame.h"
+#include "engine/portability.h"
 #include "engine/stream_reader.h"
 #include "kinds/constellations.h"
 #include "kinds/table.h"
@@ -36,7 +37,9 @@ int read_framed_sentence(const Sentence& s, nmea_sentence* out) {
   return NMEA_READ_UNKNOWN_KIND;
 }
 
-int read_line(const Line& line, nmea_sentence* out, int options) {
+// Inlined into each reader's loop, so that the stream reader's work per sentence is the
+// whole-text reader's.
+NMEA_ALWAYS_INLINE int read_line(const Line& line, nmea_sentence* out, int options) {
   Sentence s;
   const int framed = nmea::detail::frame_line(line, options, &s);
   return framed == NMEA_READ_OK ? read_framed_sentence(s, out) : framed;

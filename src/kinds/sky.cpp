@@ -17,9 +17,12 @@ bool is_used(const nmea_gnss* g, int system, int id) {
   return (g->reading.used[system][bit / 8] >> (bit % 8) & 1) != 0;
 }
 
-void mark_used(nmea_gnss_satellite* sats, int count, const nmea_gnss* g) {
+// Sets the used flags of `count` entries from the bitsets, of the systems in `scope` only.
+void mark_used(nmea_gnss_satellite* sats, int count, const nmea_gnss* g,
+               const bool (&scope)[NMEA_SYSTEMS]) {
   for (int i = 0; i < count; ++i) {
     nmea_gnss_satellite& s = sats[i];
+    if (s.system >= NMEA_SYSTEMS || !scope[s.system]) continue;  // a caller's own value
     s.flags = static_cast<unsigned char>((s.flags & ~NMEA_SAT_USED) |
                                          (is_used(g, s.system, s.id) ? NMEA_SAT_USED : 0));
   }
@@ -31,6 +34,7 @@ void count_distinct(nmea_gnss* g) {
   int distinct = 0;
   for (int i = 0; i < g->satellite_count; ++i) {
     const nmea_gnss_satellite& s = g->satellites[i];
+    if (s.system >= NMEA_SYSTEMS) continue;
     const unsigned bit = bit_of(s.system, s.id);
     unsigned char& byte = seen[s.system][bit / 8];
     const unsigned char mask = static_cast<unsigned char>(1u << (bit % 8));
@@ -50,18 +54,25 @@ void keep_entries(nmea_gnss* g, Keep keep) {
   g->satellite_count = kept;
 }
 
-// A complete set: it replaces its group's entries.
+// A complete set: it replaces its group's entries. Where it lists the satellites that its
+// group held, in their order (as from one epoch to the next), the distinct count stands.
 void commit(nmea_gnss* g) {
   nmea_gnss_pending& p = g->reading.pending;
+  int replaced = 0;
+  bool same = true;
   keep_entries(g, [&](const nmea_gnss_satellite& s) {
-    return s.source != p.source || s.signal != p.signal;
+    if (s.source != p.source || s.signal != p.signal) return true;
+    same = same && replaced < p.count && p.satellites[replaced].id == s.id &&
+           p.satellites[replaced].system == s.system;
+    ++replaced;
+    return false;
   });
   const int room = NMEA_GNSS_MAX_SATELLITES - g->satellite_count;
   const int n = p.count < room ? p.count : room;
   std::memcpy(g->satellites + g->satellite_count, p.satellites, sizeof p.satellites[0] * n);
   g->satellite_count += n;
   p.next = 0;
-  count_distinct(g);
+  if (!same || replaced != n) count_distinct(g);
 }
 
 }  // namespace
@@ -76,10 +87,11 @@ void note_fix_time(nmea_gnss* g, const nmea_clock& t) {
   r.epoch_time = t;
   ++r.epoch;
   const auto now = static_cast<unsigned char>(r.epoch);
+  const int before = g->satellite_count;
   keep_entries(g, [now](const nmea_gnss_satellite& s) {
     return static_cast<unsigned char>(now - s.epoch) < 3;
   });
-  count_distinct(g);
+  if (g->satellite_count != before) count_distinct(g);
 }
 
 void merge_gsv_page(nmea_gnss* g, const nmea_gsv& page, int source) {
@@ -99,6 +111,7 @@ void merge_gsv_page(nmea_gnss* g, const nmea_gsv& page, int source) {
     return;
   }
   const int capacity = static_cast<int>(sizeof p.satellites / sizeof p.satellites[0]);
+  const int first = p.count;
   for (int j = 0; j < page.count && p.count < capacity; ++j) {
     const nmea_gsv_satellite& in = page.satellites[j];
     if (in.id == 0) continue;  // an empty block, or a placeholder
@@ -116,7 +129,8 @@ void merge_gsv_page(nmea_gnss* g, const nmea_gsv& page, int source) {
     out.source = static_cast<unsigned char>(source);
     out.epoch = static_cast<unsigned char>(g->reading.epoch);
   }
-  mark_used(p.satellites, p.count, g);
+  static constexpr bool kEvery[NMEA_SYSTEMS] = {true, true, true, true, true, true, true, true};
+  mark_used(p.satellites + first, p.count - first, g, kEvery);
   p.next = static_cast<unsigned char>(page.page + 1);
   if (page.page == page.pages) commit(g);
 }
@@ -140,6 +154,9 @@ void merge_gsa_used(nmea_gnss* g, const nmea_gsa& gsa, int named) {
     for (bool& s : scope) s = true;
   }
   const bool full = listed == NMEA_GSA_SLOTS;
+  // Receivers repeat their GSA from epoch to epoch: where the bits come out the same, the
+  X unsigned char before[NMEA_SYSTEMS][64];
+  std::memcpy(before, r.used, sizeof before);
   for (int system = 0; system < NMEA_SYSTEMS; ++system) {
     if (!scope[system]) continue;
     // A constellation's second GSA in a row, after one that filled its twelve slots, goes on.
@@ -155,8 +172,9 @@ void merge_gsa_used(nmea_gnss* g, const nmea_gsa& gsa, int named) {
     const unsigned bit = bit_of(system, id);
     r.used[system][bit / 8] = static_cast<unsigned char>(r.used[system][bit / 8] | 1u << (bit % 8));
   }
-  mark_used(g->satellites, g->satellite_count, g);
-  mark_used(r.pending.satellites, r.pending.count, g);
+  if (std::memcmp(before, r.used, sizeof before) == 0) return;
+  mark_used(g->satellites, g->satellite_count, g, scope);
+  mark_used(r.pending.satellites, r.pending.count, g, scope);
 }
 
 }  // namespace nmea::detail
