@@ -155,7 +155,8 @@ void merge_gsa_used(nmea_gnss* g, const nmea_gsa& gsa, int named) {
   }
   const bool full = listed == NMEA_GSA_SLOTS;
   // Receivers repeat their GSA from epoch to epoch: where the bits come out the same, the
-  X unsigned char before[NMEA_SYSTEMS][64];
+  // entries' flags are right already (on the logs, 4 GSA in 5 repeat the one before).
+  unsigned char before[NMEA_SYSTEMS][64];
   std::memcpy(before, r.used, sizeof before);
   for (int system = 0; system < NMEA_SYSTEMS; ++system) {
     if (!scope[system]) continue;
