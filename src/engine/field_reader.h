@@ -25,7 +25,11 @@ struct Field {
 };
 
 inline bool all_digits(const char* p, const char* end) {
-  return p < end && std::all_of(p, end, [](char c) { return is_digit(c); });
+  if (p >= end) return false;
+  for (; p < end; ++p) {
+    if (!is_digit(*p)) return false;
+  }
+  return true;
 }
 
 inline int two_digits(const char* p) { return 10 * (p[0] - '0') + (p[1] - '0'); }

@@ -140,8 +140,9 @@ class Decimal {
  public:
   Decimal(unsigned char* digits, int capacity) : d_(digits), capacity_(capacity) {}
 
-  // Reads digits with at most one point among them and a whole exponent from [p, last);
-  // false when there is no digit.
+  // Reads digits with at most one point among them and, with `kExponent`, a whole exponent
+  // from [p, last); false when there is no digit.
+  template <bool kExponent>
   bool read(const char* p, const char* last) {
     bool point = false;
     bool any = false;
@@ -167,7 +168,7 @@ class Decimal {
     }
     if (!any) return false;
     if (!point) point_ = significant;
-    read_exponent(p, last, 'e', &point_);
+    if constexpr (kExponent) read_exponent(p, last, 'e', &point_);
     trim();
     return true;
   }
@@ -327,7 +328,7 @@ bool parse_unsigned_real(const char* p, const char* last, double* value, unsigne
   if (!(p < last && (is_digit(*p) || *p == '.'))) return false;
   if (is_digit(*p) && parse_plain_decimal(p, last, value)) return true;
   Decimal decimal(digits, capacity);
-  if (!decimal.read(p, last)) return false;
+  if (!decimal.read<true>(p, last)) return false;
   *value = decimal.nearest();
   return true;
 }
@@ -387,7 +388,7 @@ double parse_real(const char* p, const char* last) {
 double parse_field_real(const char* p, const char* last) {
   unsigned char digits[432];
   Decimal decimal(digits, sizeof digits);
-  return decimal.read(p, last) ? decimal.nearest() : 0.0;
+  return decimal.read<false>(p, last) ? decimal.nearest() : 0.0;  // fields have no exponent
 }
 
 }  // namespace nmea::detail

@@ -5,7 +5,9 @@
 
 #include <climits>
 
+#include "engine/characters.h"
 #include "engine/digits.h"
+#include "engine/portability.h"
 
 namespace nmea::detail {
 
@@ -25,7 +27,9 @@ double parse_field_real(const char* first, const char* last);
 // Inline: the reader calls them for every field.
 
 inline bool parse_integer_field(const char* p, const char* last, int* value) {
-  if (last - p == 2) {  // the most common of all: satellite numbers, angles, signal levels
+  // The two fast paths cost 0.1 KB on Cortex-M4, which a size-first build saves.
+  if (!NMEAKIT_SIZE_FIRST &&
+      last - p == 2) {  // the most common of all: satellite numbers, angles, signal levels
     const unsigned tens = static_cast<unsigned>(p[0] - '0');
     const unsigned ones = static_cast<unsigned>(p[1] - '0');
     if (tens <= 9 && ones <= 9) {
@@ -33,7 +37,8 @@ inline bool parse_integer_field(const char* p, const char* last, int* value) {
       return true;
     }
   }
-  if (last - p <= 9) {  // the usual field: a few digits and no sign, which cannot overflow
+  if (!NMEAKIT_SIZE_FIRST &&
+      last - p <= 9) {  // the usual field: a few digits and no sign, which cannot overflow
     unsigned magnitude = 0;
     const char* q = p;
     for (; q < last; ++q) {
@@ -99,6 +104,27 @@ inline bool exact_value(const PlainDecimal& d, double* value) {
 }
 
 inline bool parse_decimal_field(const char* first, const char* last, double* value) {
+  if constexpr (NMEAKIT_SIZE_FIRST) {
+    // Every field by the exact conversion alone: 0.5 KB less on Cortex-M4, at the cost of
+    // its speed.
+    const char* p = first;
+    const bool negative = p < last && *p == '-';
+    if (p < last && (*p == '-' || *p == '+')) ++p;
+    bool point = false, digit = false;
+    for (const char* q = p; q < last; ++q) {
+      if (*q == '.' && !point) {
+        point = true;
+      } else if (is_digit(*q)) {
+        digit = true;
+      } else {
+        return false;
+      }
+    }
+    if (!digit) return false;
+    const double magnitude = parse_field_real(p, last);
+    *value = negative ? -magnitude : magnitude;
+    return true;
+  }
   // The usual field, unsigned and at most 16 bytes long: up to 15 digits with a point make an
   // exact quotient, and without a point the integer's conversion is the only rounding.
   if (last - first <= 16) {

@@ -11,7 +11,7 @@ namespace nmea::detail {
 // The system a talker names; UNKNOWN for GN (several) and anything not a GNSS talker.
 struct TalkerSystem {
   char talker[3];
-  int system;
+  unsigned char system;
 };
 inline constexpr TalkerSystem kTalkers[] = {
     {"GP", NMEA_SYSTEM_GPS},    {"GL", NMEA_SYSTEM_GLONASS}, {"GA", NMEA_SYSTEM_GALILEO},
@@ -29,8 +29,8 @@ inline int system_of_talker(const char* talker) {
 // The satellite-number ranges of NMEA 2.3 to 4.0 and their common extensions, for numbers
 // that no system ID or talker places.
 struct NumberRange {
-  int first, last;
-  int system;
+  short first, last;
+  unsigned char system;
 };
 inline constexpr NumberRange kNumberRanges[] = {
     {1, 32, NMEA_SYSTEM_GPS},        {33, 64, NMEA_SYSTEM_SBAS},     {65, 96, NMEA_SYSTEM_GLONASS},
@@ -64,9 +64,9 @@ inline int system_of(int id, int named) {
 // extended ranges taken off, SBAS as its PRN (120 to 158). Used flags and distinct satellites
 // go by it.
 struct Offset {
-  int system;
-  int first;   // numbers from here on
-  int offset;  // less this
+  unsigned char system;
+  short first;   // numbers from here on
+  short offset;  // less this
 };
 inline constexpr Offset kOffsets[] = {
     {NMEA_SYSTEM_GLONASS, 65, 64},   {NMEA_SYSTEM_GALILEO, 301, 300},

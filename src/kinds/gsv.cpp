@@ -159,20 +159,22 @@ void merge_gsv_info(const nmea_gpgsv* r, nmea_info* info, int system, int signal
     bool first = true;
     for (int k = 0; k < start; ++k) first = first && waits_for_gsv(info->sats[k]);
     if (first && start > 0) {
-      std::rotate(info->sats, info->sats + start, info->sats + block_end(info, start, block));
+      const int end = block_end(info, start, block);
+      for (int k = start; k < end; ++k) move_slot(info, k, k - start);
       start = 0;
     }
     const int stated = std::max(r->sats_in_view, 0);
     const int before = first ? 0 : info->sats_in_view;
     info->sats_in_view = before > INT_MAX - stated ? INT_MAX : before + stated;
   }
-  // Where the page lists its satellites, past the earlier pages (at most 4 * 98 + 4 slots on).
-  long long target = start + 4LL * r->sentence_index;
+  // Where the page lists its satellites, past the earlier pages; a fourth page starts past the
+  // twelve, and so do later ones.
+  int target = start + 4 * std::min(r->sentence_index, 3);
   for (int j = 0; j < NMEA_SATS_PER_GSV; ++j) {
     const nmea_satellite& sat = r->sats[j];
     if (!(p & NMEA_GSV_SATELLITE(j)) || sat.prn == 0) continue;
     const int end = block_end(info, start, block);
-    const int slot = static_cast<int>(std::min<long long>(target++, end));
+    const int slot = std::min(target++, end);
     const int found = slot_of(info, sat.prn);
     int at = -1;
     if (found >= 0) {
@@ -187,7 +189,7 @@ void merge_gsv_info(const nmea_gpgsv* r, nmea_info* info, int system, int signal
     info->sats[at].azimuth = sat.azimuth;
     info->sats[at].snr = sat.snr;
   }
-  if (r->sentence_index + 1 >= r->sentence_count && target < NMEA_MAX_SATELLITES) {
+  if (r->sentence_index + 1LL >= r->sentence_count && target < NMEA_MAX_SATELLITES) {
     for (int k = block_end(info, start, block) - 1; k >= target; --k) {
       if (info->sats[k].used_in_fix == 0) remove_slot(info, k);
     }

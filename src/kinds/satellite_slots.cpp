@@ -1,8 +1,6 @@
 // The twelve satellite slots of nmea_info: finding, inserting, moving and removing entries.
 #include "kinds/satellite_slots.h"
 
-#include <algorithm>
-
 namespace nmea::detail {
 
 int slot_of(const nmea_info* info, int prn) {
@@ -41,20 +39,18 @@ int insert_slot(nmea_info* info, int slot, const nmea_satellite& sat, bool anywh
     while (victim >= lowest && sats[victim].used_in_fix != 0) --victim;
     if (victim < lowest) return -1;
   }
-  if (victim < slot) {  // an unused entry before the slot goes: the ones between move up
-    std::rotate(sats + victim, sats + victim + 1, sats + slot);
-    --slot;
-  } else {
-    std::rotate(sats + slot, sats + victim, sats + victim + 1);
-  }
+  if (victim < slot) --slot;  // an unused entry before the slot goes: the ones between move up
+  move_slot(info, victim, slot);
   sats[slot] = sat;
   return slot;
 }
 
 void move_slot(nmea_info* info, int from, int to) {
   nmea_satellite* sats = info->sats;
-  if (from < to) std::rotate(sats + from, sats + from + 1, sats + to + 1);
-  if (from > to) std::rotate(sats + to, sats + from, sats + from + 1);
+  const nmea_satellite moving = sats[from];
+  const int step = from < to ? 1 : -1;
+  for (int k = from; k != to; k += step) sats[k] = sats[k + step];
+  sats[to] = moving;
 }
 
 void remove_slot(nmea_info* info, int slot) {

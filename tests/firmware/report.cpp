@@ -1,9 +1,10 @@
 // The firmware test: the demonstration batch, generation across every kind and capacity
-// edge, the number parsers on hard cases, and the stream reader over a real log, printed as
-// text. It uses no C library beyond what the library itself uses, so that the same text can
-// come from a board with nothing but semihosting.
+// edge, the number parsers on hard cases, and the stream readers over a real log, into
+// nmea_info and into nmea_gnss, printed as text. It uses no C library beyond what the library
+// itself uses, so that the same text can come from a board with nothing but semihosting.
 #include "report.h"
 
+#include <nmea/gnss.h>
 #include <nmea/nmea.h>
 
 #include <bit>
@@ -278,6 +279,40 @@ void reading(Out& out) {
   state(out, "demo", whole);
 }
 
+// The log into the multi-constellation state, in chunks, and as one text.
+void reading_gnss(Out& out) {
+  static nmea_gnss g;
+  nmea_gnss_init(&g);
+  nmea_reader reader;
+  nmea_reader_init(&reader, 0);
+  for (int at = 0; at < nmea_firmware_log_length; at += 13) {
+    const int n = nmea_firmware_log_length - at < 13 ? nmea_firmware_log_length - at : 13;
+    nmea_reader_feed_gnss(&reader, nmea_firmware_log + at, n, &g);
+  }
+  out.text("gnss accepted ").number(reader.accepted).text(" present ");
+  out.number(static_cast<long long>(g.present)).end();
+  out.text("gnss time ").number(g.date.year).text(" ").number(g.date.month).text(" ");
+  out.number(g.date.day).text(" ").number(g.time.hour).text(" ").number(g.time.minute);
+  out.text(" ").number(g.time.second).text(" ").number(g.time.millisecond).text(" quality ");
+  out.number(g.quality).text(" used ").number(g.sats_used).end();
+  out.text("gnss position ").bits(g.latitude).text(" ").bits(g.longitude).text(" ");
+  out.bits(g.altitude).text(" motion ").bits(g.speed).text(" ").bits(g.course).text(" dop ");
+  out.bits(g.pdop).text(" ").bits(g.hdop).text(" ").bits(g.vdop).end();
+  out.text("gnss satellites ").number(g.satellite_count).text(" distinct ");
+  out.number(g.distinct_satellites).end();
+  for (int i = 0; i < g.satellite_count; ++i) {
+    const nmea_gnss_satellite& s = g.satellites[i];
+    out.text("gnss satellite ").number(s.system).text(" ").number(s.id).text(" ");
+    out.number(s.signal).text(" ").number(s.flags).text(" ").number(s.elevation).text(" ");
+    out.number(s.azimuth).text(" ").number(s.snr).end();
+  }
+  static nmea_gnss whole;
+  nmea_gnss_init(&whole);
+  out.text("gnss text merged ")
+      .number(nmea_gnss_parse_text(nmea_firmware_log, nmea_firmware_log_length, &whole, 0));
+  out.text(std::memcmp(&whole, &g, sizeof g) == 0 ? " same state" : " other state").end();
+}
+
 // The stack of the entry points, on their deepest paths.
 nmea_info deep_info;
 char deep_area[4096];
@@ -289,6 +324,12 @@ void generate_deepest(void*) {
 void read_log(void*) {
   nmea_reader_init(&deep_reader, 0);
   nmea_reader_feed(&deep_reader, nmea_firmware_log, nmea_firmware_log_length, &deep_info);
+}
+nmea_gnss deep_gnss;
+void read_log_into_gnss(void*) {
+  nmea_gnss_init(&deep_gnss);
+  nmea_reader_init(&deep_reader, 0);
+  nmea_reader_feed_gnss(&deep_reader, nmea_firmware_log, nmea_firmware_log_length, &deep_gnss);
 }
 void read_long_fields(void*) {
   // Fields of more digits than one division takes: the exact conversion, with its digits.
@@ -310,6 +351,7 @@ void stack(Out& out, const nmea_board* board) {
     void (*work)(void*);
   } entries[] = {{"nmea_generate of huge values", generate_deepest},
                  {"nmea_reader_feed of a real log", read_log},
+                 {"nmea_reader_feed_gnss of a real log", read_log_into_gnss},
                  {"nmea_reader_feed of long fields", read_long_fields},
                  {"nmea_atof of a long number", parse_long_number}};
   for (const auto& entry : entries) {
@@ -360,6 +402,7 @@ int nmea_firmware_report(const nmea_board* board) {
   formatters(out);
   numbers(out);
   reading(out);
+  reading_gnss(out);
   stack(out, board);
   out.text("done").end();
   return failed;
