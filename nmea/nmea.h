@@ -10,6 +10,11 @@
                         a formatter
      <nmea/parse.h>     reading: per kind a reader and a merge into nmea_info, whole texts,
                         and a stream reader for bytes as they arrive
+     <nmea/sentences.h> one record per kind read from any receiver (GGA, GSA, GSV, RMC, VTG,
+                        GNS, GLL, ZDA, GST, HDT, TXT), and nmea_read_sentence
+     <nmea/gnss.h>      nmea_gnss, a multi-constellation receiver's state in SI units and
+                        signed decimal degrees, and the readers into it
+     <nmea/write.h>     nmea_write: conformant NMEA 0183 4.11, 4.10 or 2.3 from nmea_gnss
      <nmea/tok.h>       sentence text: nmea_printf, the checksum, the field scanner and the
                         number parsers
      <nmea/tok.hpp>     C++: nmea::scan, the field scanner with typed targets
@@ -17,8 +22,9 @@
 
    Units
      latitude, longitude   ddmm.mmmm and dddmm.mmmm (degrees * 100 + minutes); in nmea_info
-                           signed, north and east positive
-     speed                 km/h in nmea_info, knots and km/h in the records
+                           signed, north and east positive; signed decimal degrees in
+                           nmea_gnss and the records of <nmea/sentences.h>
+     speed                 km/h in nmea_info, knots and km/h in the records, m/s in nmea_gnss
      course, angles        degrees (true course; elevation and azimuth of satellites)
      altitude              metres
      SNR                   dB
@@ -30,8 +36,10 @@
      past it is read.
 
    Errors
-     No function allocates, throws or logs. Writers return a byte count: a sentence that
-     does not fit turns the rest of the area into spaces and the full capacity is returned.
+     No function allocates, throws or logs. Writers return a byte count: for nmea_generate
+     and the formatters, a sentence that does not fit turns the rest of the area into spaces
+     and the full capacity is returned; nmea_write writes whole sentences only and reports
+     the ones it left out.
      Readers return NMEA_READ_OK or the reason a sentence was rejected; the scanner returns
      how many fields it processed; the number parsers return 0 for text without a number.
 
@@ -43,10 +51,13 @@
 
 #include <nmea/export.h>
 #include <nmea/generate.h>
+#include <nmea/gnss.h>
 #include <nmea/info.h>
 #include <nmea/parse.h>
 #include <nmea/sentence.h>
+#include <nmea/sentences.h>
 #include <nmea/time.h>
 #include <nmea/tok.h>
+#include <nmea/write.h>
 
 #endif /* NMEA_NMEA_H */

@@ -6,12 +6,10 @@
 
 namespace nmea::detail {
 
-int finish_body(char* area, char* end) {
-  const int length = static_cast<int>(end - area);
+unsigned body_checksum(const char* area, const char* end) {
   // The scan from the first byte keeps it on the sentence's start; that byte is taken out.
-  const unsigned crc =
-      scan_body</*kCommas=*/false>(area, length).crc ^ static_cast<unsigned char>(area[0]);
-  return write_tail(end, length, crc);
+  return scan_body</*kCommas=*/false>(area, static_cast<int>(end - area)).crc ^
+         static_cast<unsigned char>(area[0]);
 }
 
 int blank(char* area, int capacity) {

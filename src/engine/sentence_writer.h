@@ -8,40 +8,54 @@
 #include <cstring>
 
 #include "engine/portability.h"
+#include <nmea/parse.h>
 
 namespace nmea::detail {
 
-// "hh" of each byte value, lower-case: one load gives both checksum digits.
+// The case of a checksum's hex digits: nmea_generate writes lower case, nmea_write upper.
+enum class HexCase { lower, upper };
+
+// "hh" of each byte value: one load gives both checksum digits.
+template <HexCase Case>
 struct HexPairs {
   char digits[512];
   constexpr HexPairs() : digits() {
-    constexpr char kHex[] = "0123456789abcdef";
+    const char* hex = Case == HexCase::lower ? "0123456789abcdef" : "0123456789ABCDEF";
     for (int i = 0; i < 256; ++i) {
-      digits[2 * i] = kHex[i >> 4];
-      digits[2 * i + 1] = kHex[i & 0xf];
+      digits[2 * i] = hex[i >> 4];
+      digits[2 * i + 1] = hex[i & 0xf];
     }
   }
 };
-inline constexpr HexPairs kHexPairs;
+template <HexCase Case>
+inline constexpr HexPairs<Case> kHexPairs;
 
 // Writes "*hh" CR LF and a NUL after a body of `length` bytes that ends at `end` and whose
 // checksum `crc` (below 256) is known; the sentence length. Size first, the digits come from
 // sixteen bytes rather than the 512 of the pairs.
+template <HexCase Case = HexCase::lower>
 inline int write_tail(char* end, int length, unsigned crc) {
   end[0] = '*';
   if constexpr (NMEAKIT_SIZE_FIRST) {
-    end[1] = "0123456789abcdef"[crc >> 4];
-    end[2] = "0123456789abcdef"[crc & 0xf];
+    const char* hex = Case == HexCase::lower ? "0123456789abcdef" : "0123456789ABCDEF";
+    end[1] = hex[crc >> 4];
+    end[2] = hex[crc & 0xf];
   } else {
-    std::memcpy(end + 1, kHexPairs.digits + 2 * crc, 2);
+    std::memcpy(end + 1, kHexPairs<Case>.digits + 2 * crc, 2);
   }
   std::memcpy(end + 3, "\r\n", 3);  // and the NUL
   return length + 5;
 }
 
-// Takes the checksum of the body [area, end), from the byte after its "$", and writes the
-// tail after it; the sentence length.
-int finish_body(char* area, char* end);
+// The checksum of the body [area, end), from the byte after its "$".
+unsigned body_checksum(const char* area, const char* end);
+
+// Takes the checksum of the body [area, end) and writes the tail after it; the sentence
+// length.
+template <HexCase Case = HexCase::lower>
+int finish_body(char* area, char* end) {
+  return write_tail<Case>(end, static_cast<int>(end - area), body_checksum(area, end));
+}
 
 // Fills the `capacity` bytes of `area` with spaces; `capacity`.
 int blank(char* area, int capacity);
@@ -138,6 +152,7 @@ class CheckedWriter {
   // and the sentence length; 0 for an empty body (a NUL at the start) or a capacity <= 0;
   // `capacity` after blanking the area when the body did not fit or failed. Inline, so that
   // the writer stays in registers.
+  template <HexCase Case = HexCase::lower>
   int finish(char* area, int capacity) const {
     if (area == nullptr || capacity <= 0) return 0;
     if (failed()) return blank(area, capacity);
@@ -145,7 +160,7 @@ class CheckedWriter {
       area[0] = '\0';
       return 0;
     }
-    return finish_body(area, at_);
+    return finish_body<Case>(area, at_);
   }
 
  private:
@@ -243,6 +258,44 @@ class UncheckedWriter {
 };
 
 static_assert(BodyWriter<CheckedWriter> && BodyWriter<UncheckedWriter>);
+
+// What writing a bounded sentence came to, where it is not its length.
+inline constexpr int kTooLong = -1;  // longer than allowed, or a value no field can hold
+inline constexpr int kNoRoom = -2;   // longer than the area
+
+// Writes one sentence by `layout` (as write_sentence), with upper-case checksum digits, of at
+// most `longest` (at most NMEA_READ_MAX + 2) bytes with its CR LF, into the `capacity` bytes
+// at `area`, with a NUL after it where there is room: its length, kTooLong, or kNoRoom.
+// Either way nothing is written at or past `capacity`; bytes of a sentence left out may stay
+// in the area.
+template <typename Layout>
+int write_bounded_sentence(char* area, int capacity, int longest, Layout layout) {
+  constexpr int kUnchecked = kLongestFastBody + CheckedWriter::kTailAndNul;
+  if (!NMEAKIT_SIZE_FIRST && capacity >= kUnchecked) {
+    const UncheckedWriter w = layout(UncheckedWriter(area));
+    if (!w.failed()) {
+      const int length = static_cast<int>(w.end() - area) + 5;
+      if (length > longest) return kTooLong;
+      const unsigned crc = w.checksum() ^ static_cast<unsigned char>(area[0]);
+      return write_tail<HexCase::upper>(w.end(), length - 5, crc);
+    }
+  }
+  // Checked, in the area or, where the area is shorter than the longest sentence allowed, in
+  // a scratch area first, to tell a sentence too long from an area too short.
+  const int room = longest + 1;  // and its NUL
+  char scratch[NMEA_READ_MAX + 8];
+  const bool direct = capacity >= room;
+  if (!direct && room > static_cast<int>(sizeof scratch)) return kNoRoom;
+  char* to = direct ? area : scratch;
+  const CheckedWriter w = layout(CheckedWriter(to, room));
+  if (w.failed()) return kTooLong;
+  const int length = w.finish<HexCase::upper>(to, room);
+  if (direct) return length;
+  if (length > capacity) return kNoRoom;
+  std::memcpy(area, scratch, static_cast<std::size_t>(length));  // and the NUL, where it fits
+  if (length < capacity) area[length] = '\0';
+  return length;
+}
 
 // Writes one sentence by `layout`, a callable that takes either writer by value and returns
 // it: unchecked when the area has room for the longest fast body, else (or when that gave up)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kinds/kind.h"
+#include "kinds/output.h"
 #include "kinds/sky.h"
 #include "kinds/table.h"
 
@@ -178,3 +179,40 @@ void merge_gga_gnss(const nmea_sentence& s, nmea_gnss* g) {
 }
 
 }  // namespace nmea::detail
+
+// ---- Written from nmea_gnss (nmea/write.h) ----
+
+namespace nmea::detail {
+
+// $GNGGA,hhmmss.ss,ddmm.mmmm,N,dddmm.mmmm,E,q,nn,h.hh,a.a,M,g.g,M,,
+int write_gga_gnss(char* area, int capacity, const Output& o) {
+  KindOutput out(o, NMEA_KIND_GGA, area, capacity);
+  const nmea_gnss* g = o.g;
+  const bool fix = positioned(o);
+  const int used = satellites_used(o);
+  out.sentence([&](auto w) {
+    put_address(w, o.talker, "GGA");
+    put_clock(w, holds(o, NMEA_HAS_TIME), g->time);
+    put_position(w, o, fix);
+    put_int_field<1>(w, o.quality);
+    put_int_or_empty<2>(w, used >= 0, used);
+    put_real_or_empty<2>(w, holds(o, NMEA_HAS_HDOP), g->hdop);
+    const bool altitude = fix && holds(o, NMEA_HAS_ALTITUDE);
+    put_metres(w, o, altitude, g->altitude);
+    put_letter_or_empty(w, altitude ? 'M' : 0);
+    const bool geoid = fix && holds(o, NMEA_HAS_GEOID);
+    put_metres(w, o, geoid, g->geoid_separation);
+    put_letter_or_empty(w, geoid ? 'M' : 0);
+    put_empty(w);  // the age and station of differential corrections, which the state has not
+    put_empty(w);
+    return w;
+  });
+  return out.finish();
+}
+
+}  // namespace nmea::detail
+
+int nmea_write_gga(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
+                   nmea_write_report* report) {
+  return write_kind(area, capacity, g, options, report, write_gga_gnss);
+}

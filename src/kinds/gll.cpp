@@ -1,6 +1,7 @@
 // GLL, geographic position: position, time, status and, from NMEA 2.3, the mode.
 //   $GNGLL,4404.14012,N,12118.85993,W,001037.00,A,A*67
 #include "kinds/kind.h"
+#include "kinds/output.h"
 #include "kinds/sky.h"
 #include "kinds/table.h"
 
@@ -32,3 +33,30 @@ void merge_gll_gnss(const nmea_sentence& s, nmea_gnss* g) {
 }
 
 }  // namespace nmea::detail
+
+// ---- Written from nmea_gnss (nmea/write.h) ----
+
+namespace nmea::detail {
+
+// $GNGLL,ddmm.mmmm,N,dddmm.mmmm,E,hhmmss.ss,A,A
+int write_gll_gnss(char* area, int capacity, const Output& o) {
+  KindOutput out(o, NMEA_KIND_GLL, area, capacity);
+  out.sentence([&](auto w) {
+    put_address(w, o.talker, "GLL");
+    put_position(w, o, positioned(o));
+    put_clock(w, holds(o, NMEA_HAS_TIME), o.g->time);
+    put_char_field(w, o.quality > 0 ? 'A' : 'V');
+    put_char_field(w, o.mode);
+    return w;
+  });
+  return out.finish();
+}
+
+}  // namespace nmea::detail
+
+using namespace nmea::detail;
+
+int nmea_write_gll(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
+                   nmea_write_report* report) {
+  return write_kind(area, capacity, g, options, report, write_gll_gnss);
+}

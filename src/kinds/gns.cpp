@@ -2,6 +2,7 @@
 // altitude, geoid separation, differential data and, from NMEA 4.10, the navigational status.
 //   $GNGNS,145339.00,4724.5292786,N,00937.0838968,E,AANA,22,0.5,367.334,100.143,,,V*19
 #include "kinds/kind.h"
+#include "kinds/output.h"
 #include "kinds/sky.h"
 #include "kinds/table.h"
 
@@ -53,3 +54,48 @@ void merge_gns_gnss(const nmea_sentence& s, nmea_gnss* g) {
 }
 
 }  // namespace nmea::detail
+
+// ---- Written from nmea_gnss (nmea/write.h) ----
+
+namespace nmea::detail {
+
+// $GNGNS,hhmmss.ss,ddmm.mmmm,N,dddmm.mmmm,E,AANNNN,nn,h.hh,a.a,g.g,,,V: a mode letter per
+// constellation (GPS, GLONASS, Galileo, BeiDou, QZSS, NavIC, as many as the version has), the
+// fix's for those used and N for the others.
+int write_gns_gnss(char* area, int capacity, const Output& o) {
+  KindOutput out(o, NMEA_KIND_GNS, area, capacity);
+  const nmea_gnss* g = o.g;
+  const bool fix = positioned(o);
+  const int used = satellites_used(o);
+  char modes[8] = {};
+  const int letters = o.version->mode_letters;
+  for (int i = 0; i < letters; ++i) {
+    const bool counted = (o.used & (1u << (i + 1))) != 0 || (i == 0 && o.used == 0);
+    modes[i] = o.quality > 0 && counted ? o.mode : 'N';
+  }
+  out.sentence([&](auto w) {
+    put_address(w, o.talker, "GNS");
+    put_clock(w, holds(o, NMEA_HAS_TIME), g->time);
+    put_position(w, o, fix);
+    w.put(',');
+    for (int i = 0; i < letters; ++i) w.put(modes[i]);
+    put_int_or_empty<2>(w, used >= 0, used);
+    put_real_or_empty<2>(w, holds(o, NMEA_HAS_HDOP), g->hdop);
+    put_metres(w, o, fix && holds(o, NMEA_HAS_ALTITUDE), g->altitude);
+    put_metres(w, o, fix && holds(o, NMEA_HAS_GEOID), g->geoid_separation);
+    put_empty(w);  // differential age and station
+    put_empty(w);
+    if (o.version->ids) put_char_field(w, nav_status_of(o));
+    return w;
+  });
+  return out.finish();
+}
+
+}  // namespace nmea::detail
+
+using namespace nmea::detail;
+
+int nmea_write_gns(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
+                   nmea_write_report* report) {
+  return write_kind(area, capacity, g, options, report, write_gns_gnss);
+}

@@ -5,6 +5,7 @@
 
 #include "kinds/constellations.h"
 #include "kinds/kind.h"
+#include "kinds/output.h"
 #include "kinds/satellite_slots.h"
 #include "kinds/sky.h"
 #include "kinds/table.h"
@@ -207,3 +208,105 @@ void merge_gsa_gnss(const nmea_sentence& s, nmea_gnss* g) {
 }
 
 }  // namespace nmea::detail
+
+// ---- Written from nmea_gnss (nmea/write.h) ----
+
+namespace nmea::detail {
+namespace {
+
+// The used satellites of one GSA run: their numbers, each once.
+struct UsedNumbers {
+  int numbers[NMEA_GNSS_MAX_SATELLITES];
+  int count = 0;
+  void add(int n) {
+    for (int i = 0; i < count; ++i) {
+      if (numbers[i] == n) return;
+    }
+    numbers[count++] = n;
+  }
+};
+
+// The fix mode of a GSA: its constellation's where the state holds one, else the fix's.
+int fix_mode_of(const Output& o, int group) {
+  const int known = group != NMEA_SYSTEM_UNKNOWN ? o.g->fix_mode[group] : 0;
+  if (known >= 1 && known <= 3) return known;
+  if (o.quality == 0) return 1;
+  return holds(o, NMEA_HAS_ALTITUDE) ? 3 : 2;
+}
+
+// The GSA sentences of `used` (twelve a sentence, at least one) under `talker`, with
+// `system_id` where the version has them.
+void put_gsa_run(KindOutput& out, const Output& o, const char* talker, const UsedNumbers& used,
+                 int mode, int system_id) {
+  const nmea_gnss* g = o.g;
+  for (int first = 0; first == 0 || first < used.count; first += NMEA_GSA_SLOTS) {
+    out.sentence([&](auto w) {
+      put_address(w, talker, "GSA");
+      put_char_field(w, 'A');
+      put_int_field<1>(w, mode);
+      for (int slot = first; slot < first + NMEA_GSA_SLOTS; ++slot) {
+        put_int_or_empty<2>(w, slot < used.count, slot < used.count ? used.numbers[slot] : 0);
+      }
+      put_real_or_empty<2>(w, holds(o, NMEA_HAS_PDOP), g->pdop);
+      put_real_or_empty<2>(w, holds(o, NMEA_HAS_HDOP), g->hdop);
+      put_real_or_empty<2>(w, holds(o, NMEA_HAS_VDOP), g->vdop);
+      if (o.version->ids) {
+        w.put(',');
+        w.put("0123456789ABCDEF"[system_id & 0xf]);
+      }
+      return w;
+    });
+  }
+}
+
+}  // namespace
+
+// 4.10 and 4.11: $GNGSA,A,3,05,07,,,,,,,,,,,1.80,1.00,1.50,1 for each constellation in view or
+// with a fix mode, its used satellites; 2.3: one run for all, numbered in one range.
+int write_gsa_gnss(char* area, int capacity, const Output& o) {
+  KindOutput out(o, NMEA_KIND_GSA, area, capacity);
+  const nmea_gnss* g = o.g;
+  const int count = entry_count(g);
+  UsedNumbers used;
+  if (!o.version->ids) {
+    int mode = 0;
+    for (int system = 1; system < NMEA_SYSTEMS; ++system) {
+      const int known = g->fix_mode[system];
+      if (known >= 1 && known <= 3 && known > mode) mode = known;
+    }
+    for (int i = 0; i < count; ++i) {
+      const nmea_gnss_satellite& s = g->satellites[i];
+      const int n = written_number(o, s);
+      if ((s.flags & NMEA_SAT_USED) && n > 0 && group_of(o, s) != NMEA_SYSTEM_UNKNOWN) used.add(n);
+    }
+    put_gsa_run(out, o, o.talker, used, mode != 0 ? mode : fix_mode_of(o, NMEA_SYSTEM_UNKNOWN), 0);
+    return out.finish();
+  }
+  unsigned groups = o.in_view;
+  for (int system = 1; system < NMEA_SYSTEMS; ++system) {
+    const int group = o.version->systems[system].group;
+    if (g->fix_mode[system] != 0 && group != NMEA_SYSTEM_UNKNOWN) groups |= 1u << group;
+  }
+  if (groups == 0) groups = 1u << NMEA_SYSTEM_GPS;
+  const bool several = (groups & (groups - 1)) != 0;
+  for (int group = 1; group < NMEA_SYSTEMS && !out.full(); ++group) {
+    if (!(groups & (1u << group))) continue;
+    used.count = 0;
+    for (int i = 0; i < count; ++i) {
+      const nmea_gnss_satellite& s = g->satellites[i];
+      const int n = written_number(o, s);
+      if ((s.flags & NMEA_SAT_USED) && n > 0 && group_of(o, s) == group) used.add(n);
+    }
+    const VersionSystem& rules = o.version->systems[group];
+    put_gsa_run(out, o, several ? "GN" : rules.talker, used, fix_mode_of(o, group),
+                rules.system_id);
+  }
+  return out.finish();
+}
+
+}  // namespace nmea::detail
+
+int nmea_write_gsa(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
+                   nmea_write_report* report) {
+  return write_kind(area, capacity, g, options, report, write_gsa_gnss);
+}

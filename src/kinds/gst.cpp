@@ -2,6 +2,7 @@
 // latitude, longitude and altitude, in metres.
 //   $GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E
 #include "kinds/kind.h"
+#include "kinds/output.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -34,3 +35,35 @@ void merge_gst_gnss(const nmea_sentence& s, nmea_gnss* g) {
 }
 
 }  // namespace nmea::detail
+
+// ---- Written from nmea_gnss (nmea/write.h) ----
+
+namespace nmea::detail {
+
+// $GNGST,hhmmss.ss,r.rrr,a.aaa,b.bbb,o.o,x.xxx,y.yyy,z.zzz (metres, the orientation in degrees)
+int write_gst_gnss(char* area, int capacity, const Output& o) {
+  KindOutput out(o, NMEA_KIND_GST, area, capacity);
+  const nmea_gnss* g = o.g;
+  out.sentence([&](auto w) {
+    put_address(w, o.talker, "GST");
+    put_clock(w, holds(o, NMEA_HAS_TIME), g->time);
+    put_real_or_empty<3>(w, holds(o, NMEA_HAS_RMS), g->rms);
+    put_real_or_empty<3>(w, holds(o, NMEA_HAS_MAJOR), g->major);
+    put_real_or_empty<3>(w, holds(o, NMEA_HAS_MINOR), g->minor);
+    put_real_or_empty<1>(w, holds(o, NMEA_HAS_ORIENTATION), g->orientation);
+    put_real_or_empty<3>(w, holds(o, NMEA_HAS_SIGMA_LATITUDE), g->sigma_latitude);
+    put_real_or_empty<3>(w, holds(o, NMEA_HAS_SIGMA_LONGITUDE), g->sigma_longitude);
+    put_real_or_empty<3>(w, holds(o, NMEA_HAS_SIGMA_ALTITUDE), g->sigma_altitude);
+    return w;
+  });
+  return out.finish();
+}
+
+}  // namespace nmea::detail
+
+using namespace nmea::detail;
+
+int nmea_write_gst(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
+                   nmea_write_report* report) {
+  return write_kind(area, capacity, g, options, report, write_gst_gnss);
+}

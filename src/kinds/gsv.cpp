@@ -7,6 +7,7 @@
 
 #include "kinds/constellations.h"
 #include "kinds/kind.h"
+#include "kinds/output.h"
 #include "kinds/satellite_slots.h"
 #include "kinds/sky.h"
 #include "kinds/table.h"
@@ -301,3 +302,107 @@ int read_gsv_sentence(const Sentence& s, nmea_sentence* out) {
 void merge_gsv_gnss(const nmea_sentence& s, nmea_gnss* g) { merge_gsv_page(g, s.as.gsv, s.system); }
 
 }  // namespace nmea::detail
+
+// ---- Written from nmea_gnss (nmea/write.h) ----
+
+namespace nmea::detail {
+namespace {
+
+// The most satellites a GSV set lists: nine pages of four.
+constexpr int kMostInSet = 36;
+
+// The entries of one set, in the state's order.
+struct SetEntries {
+  const nmea_gnss_satellite* entries[NMEA_GNSS_MAX_SATELLITES];
+  int count = 0;
+};
+
+// One GSV set: its pages, each with up to four satellites, the last one short; then the
+// signal ID where the version has them.
+void put_gsv_set(KindOutput& out, const Output& o, const char* talker, const SetEntries& set,
+                 int signal) {
+  const int pages = (set.count + 3) / 4;
+  for (int page = 0; page < pages && !out.full(); ++page) {
+    out.sentence([&](auto w) {
+      put_address(w, talker, "GSV");
+      put_digits(w, static_cast<std::uint64_t>(pages), 1, ',');
+      put_digits(w, static_cast<std::uint64_t>(page + 1), 1, ',');
+      put_digits(w, static_cast<std::uint64_t>(set.count), 2, ',');
+      for (int i = 4 * page; i < set.count && i < 4 * page + 4; ++i) {
+        const nmea_gnss_satellite& s = *set.entries[i];
+        const bool elevation = s.flags & NMEA_SAT_ELEVATION, azimuth = s.flags & NMEA_SAT_AZIMUTH;
+        const bool snr = s.flags & NMEA_SAT_SNR;
+        if ((elevation && (s.elevation < -90 || s.elevation > 90)) ||
+            (azimuth && (s.azimuth < 0 || s.azimuth > 359)) || (snr && s.snr > 99)) {
+          w.fail();
+          return w;
+        }
+        put_int_field<2>(w, written_number(o, s));
+        put_int_or_empty<2>(w, elevation, s.elevation);
+        put_int_or_empty<3>(w, azimuth, s.azimuth);
+        put_int_or_empty<2>(w, snr, s.snr);
+      }
+      if (o.version->ids) {
+        w.put(',');
+        w.put("0123456789ABCDEF"[signal & 0xf]);
+      }
+      return w;
+    });
+  }
+}
+
+// Whether an entry before `i` of the same set is the same satellite on a signal written in
+// its stead (2.3 lists each satellite once: its lowest signal).
+bool listed_in_stead(const Output& o, int i, int group) {
+  const nmea_gnss_satellite* all = o.g->satellites;
+  const int n = written_number(o, all[i]);
+  for (int j = 0; j < entry_count(o.g); ++j) {
+    if (j == i || group_of(o, all[j]) != group || written_number(o, all[j]) != n) continue;
+    if (all[j].signal < all[i].signal || (all[j].signal == all[i].signal && j < i)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// $GPGSV,2,1,05,01,25,069,31,07,13,130,22,13,48,243,,15,32,280,36,1 for each talker and
+// signal (each talker in 2.3), in the order of the constellations and then of the signals.
+int write_gsv_gnss(char* area, int capacity, const Output& o) {
+  KindOutput out(o, NMEA_KIND_GSV, area, capacity);
+  const nmea_gnss* g = o.g;
+  const int count = entry_count(g);
+  // The signals of each group.
+  unsigned signals[NMEA_SYSTEMS] = {};
+  for (int i = 0; i < count; ++i) {
+    const nmea_gnss_satellite& s = g->satellites[i];
+    const int group = group_of(o, s);
+    if (group == NMEA_SYSTEM_UNKNOWN || written_number(o, s) == 0) continue;
+    signals[group] |= 1u << (o.version->ids ? s.signal & 0xf : 0);
+  }
+  SetEntries set;
+  for (int group = 1; group < NMEA_SYSTEMS && !out.full(); ++group) {
+    for (int signal = 0; signal < 16 && !out.full(); ++signal) {
+      if (!(signals[group] & (1u << signal))) continue;
+      set.count = 0;
+      for (int i = 0; i < count; ++i) {
+        const nmea_gnss_satellite& s = g->satellites[i];
+        if (group_of(o, s) != group || written_number(o, s) == 0) continue;
+        if (o.version->ids ? (s.signal & 0xf) != signal : listed_in_stead(o, i, group)) continue;
+        set.entries[set.count++] = &s;
+      }
+      if (set.count > kMostInSet) {
+        out.refuse();
+        continue;
+      }
+      put_gsv_set(out, o, o.version->systems[group].talker, set, signal);
+    }
+  }
+  return out.finish();
+}
+
+}  // namespace nmea::detail
+
+int nmea_write_gsv(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
+                   nmea_write_report* report) {
+  return write_kind(area, capacity, g, options, report, write_gsv_gnss);
+}

@@ -1,6 +1,7 @@
 // HDT, heading, degrees true.
 //   $HEHDT,341.8,T*21
 #include "kinds/kind.h"
+#include "kinds/output.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -20,3 +21,30 @@ void merge_hdt_gnss(const nmea_sentence& s, nmea_gnss* g) {
 }
 
 }  // namespace nmea::detail
+
+// ---- Written from nmea_gnss (nmea/write.h) ----
+
+namespace nmea::detail {
+
+// $GNHDT,h.hh,T
+int write_hdt_gnss(char* area, int capacity, const Output& o) {
+  KindOutput out(o, NMEA_KIND_HDT, area, capacity);
+  if (holds(o, NMEA_HAS_HEADING)) {
+    out.sentence([&](auto w) {
+      put_address(w, o.talker, "HDT");
+      put_real_or_empty<2>(w, true, o.g->heading);
+      put_char_field(w, 'T');
+      return w;
+    });
+  }
+  return out.finish();
+}
+
+}  // namespace nmea::detail
+
+using namespace nmea::detail;
+
+int nmea_write_hdt(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
+                   nmea_write_report* report) {
+  return write_kind(area, capacity, g, options, report, write_hdt_gnss);
+}

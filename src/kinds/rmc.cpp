@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kinds/kind.h"
+#include "kinds/output.h"
 #include "kinds/sky.h"
 #include "kinds/table.h"
 
@@ -184,3 +185,47 @@ void merge_rmc_gnss(const nmea_sentence& s, nmea_gnss* g) {
 }
 
 }  // namespace nmea::detail
+
+// ---- Written from nmea_gnss (nmea/write.h) ----
+
+namespace nmea::detail {
+
+// ",ddmmyy" of a date, where `known`.
+template <BodyWriter Writer>
+void put_ddmmyy(Writer& w, bool known, const nmea_date& d) {
+  if (!known) return put_empty(w);
+  if (d.day < 1 || d.day > 31 || d.month < 1 || d.month > 12 || d.year < 0) return w.fail();
+  put_digits(w, static_cast<std::uint64_t>(d.day * 10000 + d.month * 100 + d.year % 100), 6, ',');
+}
+
+// $GNRMC,hhmmss.ss,A,ddmm.mmmm,N,dddmm.mmmm,E,k.kkk,c.cc,ddmmyy,v.v,E,A,V (the navigational
+// status from 4.10 on)
+int write_rmc_gnss(char* area, int capacity, const Output& o) {
+  KindOutput out(o, NMEA_KIND_RMC, area, capacity);
+  const nmea_gnss* g = o.g;
+  const bool fix = positioned(o);
+  out.sentence([&](auto w) {
+    put_address(w, o.talker, "RMC");
+    put_clock(w, holds(o, NMEA_HAS_TIME), g->time);
+    put_char_field(w, o.quality > 0 ? 'A' : 'V');
+    put_position(w, o, fix);
+    put_real_or_empty<3>(w, o.quality > 0 && holds(o, NMEA_HAS_SPEED),
+                         g->speed / kMetresPerSecondPerKnot);
+    put_real_or_empty<2>(w, o.quality > 0 && holds(o, NMEA_HAS_COURSE), g->course);
+    put_ddmmyy(w, holds(o, NMEA_HAS_DATE), g->date);
+    const bool variation = holds(o, NMEA_HAS_VARIATION);
+    put_real_or_empty<1>(w, variation, std::fabs(g->magnetic_variation));
+    put_letter_or_empty(w, variation ? (g->magnetic_variation < 0 ? 'W' : 'E') : 0);
+    put_char_field(w, o.mode);
+    if (o.version->ids) put_char_field(w, nav_status_of(o));
+    return w;
+  });
+  return out.finish();
+}
+
+}  // namespace nmea::detail
+
+int nmea_write_rmc(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
+                   nmea_write_report* report) {
+  return write_kind(area, capacity, g, options, report, write_rmc_gnss);
+}

@@ -22,6 +22,9 @@ using ReadStep = int (*)(const Sentence& s, nmea_info* info);
 using ReadSentence = int (*)(const Sentence& s, nmea_sentence* out);
 // Merges such a record into a multi-constellation state.
 using MergeGnss = void (*)(const nmea_sentence& s, nmea_gnss* g);
+struct Output;
+// Writes the kind's sentences from a multi-constellation state (nmea_write); the bytes written.
+using WriteGnss = int (*)(char* area, int capacity, const Output& o);
 
 // A kind of sentence: its code, and what the library does with it. The kinds that nmea_info
 // has no place for have no mask, write step or nmea_info reader.
@@ -33,6 +36,7 @@ struct Kind {
   ReadStep read_into;
   ReadSentence read_sentence;
   MergeGnss merge_gnss;
+  WriteGnss write_gnss;
 };
 
 // Each kind's file defines its row's functions.
@@ -68,6 +72,17 @@ int read_hdt_sentence(const Sentence& s, nmea_sentence* out);
 void merge_hdt_gnss(const nmea_sentence& s, nmea_gnss* g);
 int read_txt_sentence(const Sentence& s, nmea_sentence* out);
 void merge_txt_gnss(const nmea_sentence& s, nmea_gnss* g);
+int write_gga_gnss(char* area, int capacity, const Output& o);
+int write_gsa_gnss(char* area, int capacity, const Output& o);
+int write_gsv_gnss(char* area, int capacity, const Output& o);
+int write_rmc_gnss(char* area, int capacity, const Output& o);
+int write_vtg_gnss(char* area, int capacity, const Output& o);
+int write_gns_gnss(char* area, int capacity, const Output& o);
+int write_gll_gnss(char* area, int capacity, const Output& o);
+int write_zda_gnss(char* area, int capacity, const Output& o);
+int write_gst_gnss(char* area, int capacity, const Output& o);
+int write_hdt_gnss(char* area, int capacity, const Output& o);
+int write_txt_gnss(char* area, int capacity, const Output& o);
 
 // The first five in the order nmea_generate writes them. The driver and the readers each take
 // the columns they use into a table of their own (see columns()), so that a program that only
@@ -75,21 +90,27 @@ void merge_txt_gnss(const nmea_sentence& s, nmea_gnss* g);
 // none of nmea_gnss.
 inline constexpr Kind kKinds[] = {
     {kind_code("GGA"), NMEA_KIND_GGA, NMEA_MASK_GPGGA, write_gga, read_gga_into, read_gga_sentence,
-     merge_gga_gnss},
+     merge_gga_gnss, write_gga_gnss},
     {kind_code("GSA"), NMEA_KIND_GSA, NMEA_MASK_GPGSA, write_gsa, read_gsa_into, read_gsa_sentence,
-     merge_gsa_gnss},
+     merge_gsa_gnss, write_gsa_gnss},
     {kind_code("GSV"), NMEA_KIND_GSV, NMEA_MASK_GPGSV, write_gsv, read_gsv_into, read_gsv_sentence,
-     merge_gsv_gnss},
+     merge_gsv_gnss, write_gsv_gnss},
     {kind_code("RMC"), NMEA_KIND_RMC, NMEA_MASK_GPRMC, write_rmc, read_rmc_into, read_rmc_sentence,
-     merge_rmc_gnss},
+     merge_rmc_gnss, write_rmc_gnss},
     {kind_code("VTG"), NMEA_KIND_VTG, NMEA_MASK_GPVTG, write_vtg, read_vtg_into, read_vtg_sentence,
-     merge_vtg_gnss},
-    {kind_code("GNS"), NMEA_KIND_GNS, 0, nullptr, nullptr, read_gns_sentence, merge_gns_gnss},
-    {kind_code("GLL"), NMEA_KIND_GLL, 0, nullptr, nullptr, read_gll_sentence, merge_gll_gnss},
-    {kind_code("ZDA"), NMEA_KIND_ZDA, 0, nullptr, nullptr, read_zda_sentence, merge_zda_gnss},
-    {kind_code("GST"), NMEA_KIND_GST, 0, nullptr, nullptr, read_gst_sentence, merge_gst_gnss},
-    {kind_code("HDT"), NMEA_KIND_HDT, 0, nullptr, nullptr, read_hdt_sentence, merge_hdt_gnss},
-    {kind_code("TXT"), NMEA_KIND_TXT, 0, nullptr, nullptr, read_txt_sentence, merge_txt_gnss},
+     merge_vtg_gnss, write_vtg_gnss},
+    {kind_code("GNS"), NMEA_KIND_GNS, 0, nullptr, nullptr, read_gns_sentence, merge_gns_gnss,
+     write_gns_gnss},
+    {kind_code("GLL"), NMEA_KIND_GLL, 0, nullptr, nullptr, read_gll_sentence, merge_gll_gnss,
+     write_gll_gnss},
+    {kind_code("ZDA"), NMEA_KIND_ZDA, 0, nullptr, nullptr, read_zda_sentence, merge_zda_gnss,
+     write_zda_gnss},
+    {kind_code("GST"), NMEA_KIND_GST, 0, nullptr, nullptr, read_gst_sentence, merge_gst_gnss,
+     write_gst_gnss},
+    {kind_code("HDT"), NMEA_KIND_HDT, 0, nullptr, nullptr, read_hdt_sentence, merge_hdt_gnss,
+     write_hdt_gnss},
+    {kind_code("TXT"), NMEA_KIND_TXT, 0, nullptr, nullptr, read_txt_sentence, merge_txt_gnss,
+     write_txt_gnss},
 };
 
 inline constexpr int kKindCount = sizeof kKinds / sizeof kKinds[0];

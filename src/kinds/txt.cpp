@@ -1,6 +1,7 @@
 // TXT, text transmission: one sentence of a message of up to 99, linked by their identifier.
 //   $GNTXT,01,01,02,u-blox AG - www.u-blox.com*4E
 #include "kinds/kind.h"
+#include "kinds/output.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -54,3 +55,82 @@ void merge_txt_gnss(const nmea_sentence& s, nmea_gnss* g) {
 }
 
 }  // namespace nmea::detail
+
+// ---- Written from nmea_gnss (nmea/write.h) ----
+
+namespace nmea::detail {
+namespace {
+
+// Whether NMEA reserves `c`, so that text carries it as "^hh".
+bool reserved(unsigned char c) {
+  return c < 0x20 || c > 0x7e || c == '$' || c == '*' || c == ',' || c == '!' || c == '\\' ||
+         c == '~';
+}
+
+// The bytes that `c` takes in a sentence.
+int width_of(unsigned char c) { return reserved(c) ? 3 : 1; }
+
+}  // namespace
+
+// $GNTXT,tt,nn,ii,text: the message in sentences of up to 61 characters, its escapes whole.
+int write_txt_gnss(char* area, int capacity, const Output& o) {
+  KindOutput out(o, NMEA_KIND_TXT, area, capacity);
+  const nmea_gnss* g = o.g;
+  if (!holds(o, NMEA_HAS_TEXT)) return out.finish();
+  const int length = g->text_length < 0                    ? 0
+                     : g->text_length > NMEA_GNSS_TEXT_MAX ? NMEA_GNSS_TEXT_MAX
+                                                           : g->text_length;
+  const auto* text = reinterpret_cast<const unsigned char*>(g->text);
+  // Where each sentence's text ends.
+  int total = 0;
+  for (int at = 0, width = 0; at < length; ++at) {
+    width += width_of(text[at]);
+    if (width > NMEA_TXT_MAX) {
+      ++total;
+      width = width_of(text[at]);
+    }
+  }
+  total += 1;
+  if (total > 99) return out.finish();  // cannot be: 244 characters make at most 12
+  int at = 0;
+  for (int number = 1; number <= total && !out.full(); ++number) {
+    int end = at;
+    for (int width = 0; end < length && width + width_of(text[end]) <= NMEA_TXT_MAX; ++end) {
+      width += width_of(text[end]);
+    }
+    out.sentence([&](auto w) {
+      put_address(w, o.talker, "TXT");
+      put_digits(w, static_cast<std::uint64_t>(total), 2, ',');
+      put_digits(w, static_cast<std::uint64_t>(number), 2, ',');
+      const int identifier = g->text_identifier;
+      if (identifier < 0 || identifier > 99) {
+        w.fail();
+        return w;
+      }
+      put_digits(w, static_cast<std::uint64_t>(identifier), 2, ',');
+      w.put(',');
+      for (int i = at; i < end; ++i) {
+        const unsigned char c = text[i];
+        if (!reserved(c)) {
+          w.put(static_cast<char>(c));
+          continue;
+        }
+        w.put('^');
+        w.put("0123456789ABCDEF"[c >> 4]);
+        w.put("0123456789ABCDEF"[c & 0xf]);
+      }
+      return w;
+    });
+    at = end;
+  }
+  return out.finish();
+}
+
+}  // namespace nmea::detail
+
+using namespace nmea::detail;
+
+int nmea_write_txt(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
+                   nmea_write_report* report) {
+  return write_kind(area, capacity, g, options, report, write_txt_gnss);
+}

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kinds/kind.h"
+#include "kinds/output.h"
 #include "kinds/sky.h"
 #include "kinds/table.h"
 
@@ -163,3 +164,40 @@ void merge_vtg_gnss(const nmea_sentence& s, nmea_gnss* g) {
 }
 
 }  // namespace nmea::detail
+
+// ---- Written from nmea_gnss (nmea/write.h) ----
+
+namespace nmea::detail {
+
+// $GNVTG,c.cc,T,m.mm,M,k.kkk,N,h.hhh,K,A
+int write_vtg_gnss(char* area, int capacity, const Output& o) {
+  KindOutput out(o, NMEA_KIND_VTG, area, capacity);
+  const nmea_gnss* g = o.g;
+  const bool course = o.quality > 0 && holds(o, NMEA_HAS_COURSE);
+  const bool speed = o.quality > 0 && holds(o, NMEA_HAS_SPEED);
+  // Magnetic course: the true course less the variation (east positive), in [0, 360).
+  double magnetic = g->course - g->magnetic_variation;
+  if (magnetic < 0) magnetic += 360;
+  if (magnetic >= 360) magnetic -= 360;
+  out.sentence([&](auto w) {
+    put_address(w, o.talker, "VTG");
+    put_real_or_empty<2>(w, course, g->course);
+    put_char_field(w, 'T');
+    put_real_or_empty<2>(w, course && holds(o, NMEA_HAS_VARIATION), magnetic);
+    put_char_field(w, 'M');
+    put_real_or_empty<3>(w, speed, g->speed / kMetresPerSecondPerKnot);
+    put_char_field(w, 'N');
+    put_real_or_empty<3>(w, speed, g->speed * 3.6);
+    put_char_field(w, 'K');
+    put_char_field(w, o.mode);
+    return w;
+  });
+  return out.finish();
+}
+
+}  // namespace nmea::detail
+
+int nmea_write_vtg(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
+                   nmea_write_report* report) {
+  return write_kind(area, capacity, g, options, report, write_vtg_gnss);
+}

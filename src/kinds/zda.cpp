@@ -1,6 +1,7 @@
 // ZDA, time and date: UTC, the date with its four-digit year, and the local zone.
 //   $GPZDA,160012.71,11,03,2004,-1,00*7D
 #include "kinds/kind.h"
+#include "kinds/output.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -55,3 +56,57 @@ void merge_zda_gnss(const nmea_sentence& s, nmea_gnss* g) {
 }
 
 }  // namespace nmea::detail
+
+// ---- Written from nmea_gnss (nmea/write.h) ----
+
+namespace nmea::detail {
+
+// $GNZDA,hhmmss.ss,dd,mm,yyyy,-03,30: the zone's hours signed, its minutes without sign.
+int write_zda_gnss(char* area, int capacity, const Output& o) {
+  KindOutput out(o, NMEA_KIND_ZDA, area, capacity);
+  const nmea_gnss* g = o.g;
+  const nmea_date& d = g->date;
+  const bool date = holds(o, NMEA_HAS_DATE), zone = holds(o, NMEA_HAS_ZONE);
+  out.sentence([&](auto w) {
+    put_address(w, o.talker, "ZDA");
+    put_clock(w, holds(o, NMEA_HAS_TIME), g->time);
+    if (date) {
+      if (d.day < 1 || d.day > 31 || d.month < 1 || d.month > 12 || d.year < 0 || d.year > 9999) {
+        w.fail();
+        return w;
+      }
+      put_digits(w, static_cast<std::uint64_t>(d.day), 2, ',');
+      put_digits(w, static_cast<std::uint64_t>(d.month), 2, ',');
+      put_digits(w, static_cast<std::uint64_t>(d.year), 4, ',');
+    } else {
+      put_empty(w);
+      put_empty(w);
+      put_empty(w);
+    }
+    if (zone) {
+      const int hours = g->zone_hours, minutes = g->zone_minutes;
+      if (hours < -13 || hours > 13 || minutes < -59 || minutes > 59) {
+        w.fail();
+        return w;
+      }
+      w.put(',');
+      if (hours < 0 || minutes < 0) w.put('-');
+      put_digits(w, static_cast<std::uint64_t>(hours < 0 ? -hours : hours), 2);
+      put_digits(w, static_cast<std::uint64_t>(minutes < 0 ? -minutes : minutes), 2, ',');
+    } else {
+      put_empty(w);
+      put_empty(w);
+    }
+    return w;
+  });
+  return out.finish();
+}
+
+}  // namespace nmea::detail
+
+using namespace nmea::detail;
+
+int nmea_write_zda(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
+                   nmea_write_report* report) {
+  return write_kind(area, capacity, g, options, report, write_zda_gnss);
+}

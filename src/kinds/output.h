@@ -1,0 +1,288 @@
+// What the writers from nmea_gnss (nmea_write) share: the versions' tables, the context of one
+// write (talker, fix, precision, bound), the sentences of one kind, and the fields the kinds
+// have in common.
+#ifndef NMEAKIT_KINDS_OUTPUT_H
+#define NMEAKIT_KINDS_OUTPUT_H
+
+#include <nmea/gnss.h>
+#include <nmea/write.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/sentence_fields.h"
+#include "engine/sentence_writer.h"
+
+namespace nmea::detail {
+
+// ---- The versions ----
+
+// How a version writes one constellation's satellites.
+struct VersionSystem {
+  char talker[3];           // of its GSV sets, and of fix sentences when it alone is used
+  unsigned char system_id;  // its GSA's system ID; 0 for none
+  unsigned char group;      // the NMEA_SYSTEM_ whose GSV sets and GSA it goes in
+  short offset;             // added to its number within its system (SBAS: see below)
+};
+
+struct Version {
+  int version;
+  bool ids;          // system and signal IDs, and the navigational status
+  int mode_letters;  // GNS's, one per constellation from GPS on
+  VersionSystem systems[NMEA_SYSTEMS];  // by NMEA_SYSTEM_
+};
+
+// SBAS goes with GPS in every version, numbered 33 to 64 for PRN 120 to 151 (PRN - 87), and as
+// its PRN from 152 on. Unknown satellites are not written.
+inline constexpr Version kVersions[] = {
+    {NMEA_VERSION_4_11,
+     true,
+     6,
+     {{"", 0, NMEA_SYSTEM_UNKNOWN, 0},
+      {"GP", 1, NMEA_SYSTEM_GPS, 0},
+      {"GL", 2, NMEA_SYSTEM_GLONASS, 64},
+      {"GA", 3, NMEA_SYSTEM_GALILEO, 0},
+      {"GB", 4, NMEA_SYSTEM_BEIDOU, 0},
+      {"GQ", 5, NMEA_SYSTEM_QZSS, 0},
+      {"GI", 6, NMEA_SYSTEM_NAVIC, 0},
+      {"GP", 1, NMEA_SYSTEM_GPS, 0}}},
+    {NMEA_VERSION_4_10,
+     true,
+     4,
+     {{"", 0, NMEA_SYSTEM_UNKNOWN, 0},
+      {"GP", 1, NMEA_SYSTEM_GPS, 0},
+      {"GL", 2, NMEA_SYSTEM_GLONASS, 64},
+      {"GA", 3, NMEA_SYSTEM_GALILEO, 0},
+      {"GB", 4, NMEA_SYSTEM_BEIDOU, 0},  // as u-blox's 4.10 firmware, which gpsd reads
+      {"GP", 1, NMEA_SYSTEM_GPS, 192},   // QZSS among GPS's numbers, 193 on
+      {"GI", 6, NMEA_SYSTEM_NAVIC, 0},
+      {"GP", 1, NMEA_SYSTEM_GPS, 0}}},
+    {NMEA_VERSION_2_3,
+     false,
+     2,
+     {{"", 0, NMEA_SYSTEM_UNKNOWN, 0},
+      {"GP", 0, NMEA_SYSTEM_GPS, 0},
+      {"GL", 0, NMEA_SYSTEM_GLONASS, 64},
+      {"GA", 0, NMEA_SYSTEM_GALILEO, 300},  // the one range of numbers that GN's GSA needs
+      {"GB", 0, NMEA_SYSTEM_BEIDOU, 400},
+      {"GP", 0, NMEA_SYSTEM_GPS, 192},
+      {"GI", 0, NMEA_SYSTEM_NAVIC, 500},
+      {"GP", 0, NMEA_SYSTEM_GPS, 0}}},
+};
+
+// ---- One write ----
+
+// What every sentence of one write needs, worked out once.
+struct Output {
+  const nmea_gnss* g;
+  const Version* version;
+  int decimals;      // of the minutes of coordinates, 4 to 7
+  bool precise;      // more than 4: altitudes with 3 decimals
+  int longest;       // bytes of a sentence with its CR LF
+  int quality;       // of the fix, 0 to 8; 0 none
+  char mode;         // its mode letter: N, A, D, P, R, F, E, M or S
+  char talker[3];    // of GGA, GNS, GLL, RMC, VTG, ZDA, GST, HDT and TXT
+  unsigned used;     // bits (1 << NMEA_SYSTEM_) of the groups with satellites used
+  unsigned in_view;  // bits of the groups with satellites
+  nmea_write_report* report;
+};
+
+// The context of writing `g` with `options` (null for the defaults), reporting to `report`
+// (which may be null).
+Output output_of(const nmea_gnss* g, const nmea_write_options* options, nmea_write_report* report);
+
+// The entries of the state, within its array.
+inline int entry_count(const nmea_gnss* g) {
+  const int n = g->satellite_count;
+  return n < 0 ? 0 : n > NMEA_GNSS_MAX_SATELLITES ? NMEA_GNSS_MAX_SATELLITES : n;
+}
+
+// The group (an NMEA_SYSTEM_) of entry `s` in this version, UNKNOWN where it is not written.
+inline int group_of(const Output& o, const nmea_gnss_satellite& s) {
+  return s.system < NMEA_SYSTEMS ? o.version->systems[s.system].group : NMEA_SYSTEM_UNKNOWN;
+}
+
+// The number that this version writes for entry `s`: 0 where it has none.
+int written_number(const Output& o, const nmea_gnss_satellite& s);
+
+// The satellites used, as GGA or GNS gave them, else those the entries mark used (each
+// once, whatever its signals); -1 where the state holds neither.
+int satellites_used(const Output& o);
+
+// RMC's and GNS's navigational status (4.10 on): the state's, else V (none given).
+inline char nav_status_of(const Output& o) {
+  const char c = o.g->nav_status;
+  return (o.g->present & NMEA_HAS_NAV_STATUS) && c >= 'A' && c <= 'Z' ? c : 'V';
+}
+
+// Whether the state holds all of `bits`.
+inline bool holds(const Output& o, unsigned long long bits) { return (o.g->present & bits) == bits; }
+
+// The sentences of one kind: each is written whole or left out, and the report says which.
+class KindOutput {
+ public:
+  KindOutput(const Output& o, int kind, char* area, int capacity)
+      : o_(o), bit_(NMEA_WRITE_KIND(kind)), area_(area), capacity_(area != nullptr ? capacity : 0) {}
+
+  // Writes one sentence by `layout` (a callable over a BodyWriter, as write_sentence takes),
+  // after the sentences before it; nothing once one did not fit.
+  template <typename Layout>
+  void sentence(Layout layout) {
+    if (full_) return;
+    const int result = write_bounded_sentence(area_ + count_, capacity_ - count_, o_.longest, layout);
+    if (result >= 0) {
+      count_ += result;
+      ++sentences_;
+    } else if (result == kTooLong) {
+      refused_ = true;
+    } else {
+      full_ = true;
+    }
+  }
+  bool full() const { return full_; }
+  // Leaves out a sentence that no field can hold.
+  void refuse() { refused_ = true; }
+
+  // The bytes written, after reporting.
+  int finish() const {
+    if (nmea_write_report* r = o_.report) {
+      r->sentences += sentences_;
+      if (refused_) r->refused |= bit_;
+      if (full_) r->no_room |= bit_;
+      if (!refused_ && !full_) r->written |= bit_;
+    }
+    return count_;
+  }
+
+ private:
+  const Output& o_;
+  int bit_;
+  char* area_;
+  int capacity_;
+  int count_ = 0;
+  int sentences_ = 0;
+  bool refused_ = false;
+  bool full_ = false;
+};
+
+// A public writer of one kind: `write` with the context of `options` and `report`.
+int write_kind(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
+               nmea_write_report* report, int (*write)(char*, int, const Output&));
+
+// ---- Fields ----
+
+// "$", a talker and a kind.
+template <BodyWriter Writer>
+inline void put_address(Writer& w, const char* talker, const char (&kind)[4]) {
+  if (char* at = w.reserve(6)) {
+    at[0] = '$';
+    at[1] = talker[0];
+    at[2] = talker[1];
+    std::memcpy(at + 3, kind, 3);
+    w.add_to_checksum(static_cast<unsigned char>(talker[0]) ^ static_cast<unsigned char>(talker[1]) ^
+                      xor_of(kind) ^ '$');
+  }
+}
+
+// An empty field.
+template <BodyWriter Writer>
+inline void put_empty(Writer& w) {
+  w.put(',');
+}
+
+// `width` digits of `value` (below 10^width), after `lead` where it is not 0.
+template <BodyWriter Writer>
+inline void put_digits(Writer& w, std::uint64_t value, int width, char lead = 0) {
+  const int n = width + (lead != 0);
+  char* at = w.reserve(n);
+  if (at == nullptr) return;
+  std::uint32_t bytes = static_cast<unsigned char>(lead);
+  if (lead != 0) *at++ = lead;
+  for (int i = width - 1; i >= 0; --i) {
+    at[i] = static_cast<char>('0' + value % 10);
+    bytes ^= static_cast<unsigned char>(at[i]);
+    value /= 10;
+  }
+  w.add_to_checksum(bytes);
+}
+
+// A field of a value with `Precision` decimals where `known`, else empty; a value that is not
+// finite refuses the sentence.
+template <int Precision, BodyWriter Writer>
+inline void put_real_or_empty(Writer& w, bool known, double value) {
+  if (!known) return put_empty(w);
+  if (!std::isfinite(value)) return w.fail();
+  put_real_field<1, Precision>(w, value);
+}
+
+// A field of a whole number of at least `Width` digits where `known`, else empty.
+template <int Width, BodyWriter Writer>
+inline void put_int_or_empty(Writer& w, bool known, int value) {
+  if (!known) return put_empty(w);
+  put_int_field<Width>(w, value);
+}
+
+// A field of one letter where `c` is one, else empty.
+template <BodyWriter Writer>
+inline void put_letter_or_empty(Writer& w, char c) {
+  if (c == 0) return put_empty(w);
+  if (c < 'A' || c > 'Z') return w.fail();
+  put_char_field(w, c);
+}
+
+// ",hhmmss" and as many decimals of the second as the clock holds, where `known`.
+template <BodyWriter Writer>
+void put_clock(Writer& w, bool known, const nmea_clock& t) {
+  if (!known) return put_empty(w);
+  if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
+      t.second > 60 || t.millisecond < 0 || t.millisecond > 999 || t.digits < 0 || t.digits > 3) {
+    return w.fail();
+  }
+  put_digits(w, static_cast<std::uint64_t>(t.hour * 10000 + t.minute * 100 + t.second), 6, ',');
+  static constexpr int kDivisor[] = {1000, 100, 10, 1};
+  if (t.digits > 0) put_digits(w, static_cast<std::uint64_t>(t.millisecond / kDivisor[t.digits]), t.digits, '.');
+}
+
+// A latitude (`degree_digits` 2) or longitude (3) as ddmm.mmmm or dddmm.mmmm with `decimals`
+// of the minutes, and its hemisphere letter, where `known`; two empty fields otherwise.
+template <BodyWriter Writer>
+void put_coordinate(Writer& w, bool known, double degrees, int degree_digits, int decimals,
+                    char positive, char negative) {
+  if (!known) {
+    put_empty(w);
+    return put_empty(w);
+  }
+  const double most = degree_digits == 2 ? 90 : 180;
+  const double magnitude = std::fabs(degrees);
+  if (!(magnitude <= most)) return w.fail();  // NaN too
+  static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  const std::uint64_t scale = kScale[decimals];
+  // The minutes' last decimal rounded once, from the degrees: carries go into the degrees.
+  const auto total = static_cast<std::uint64_t>(std::llround(magnitude * 60 * static_cast<double>(scale)));
+  const std::uint64_t per_degree = 60 * scale;
+  const std::uint64_t whole = total / per_degree, minutes = total % per_degree;
+  put_digits(w, whole * 100 + minutes / scale, degree_digits + 2, ',');
+  put_digits(w, minutes % scale, decimals, '.');
+  put_char_field(w, degrees < 0 ? negative : positive);
+}
+
+// Latitude and longitude, with the write's decimals.
+template <BodyWriter Writer>
+void put_position(Writer& w, const Output& o, bool known) {
+  put_coordinate(w, known, o.g->latitude, 2, o.decimals, 'N', 'S');
+  put_coordinate(w, known, o.g->longitude, 3, o.decimals, 'E', 'W');
+}
+
+// An altitude in metres (1 decimal, or 3 with more coordinate decimals), where `known`.
+template <BodyWriter Writer>
+void put_metres(Writer& w, const Output& o, bool known, double value) {
+  if (o.precise) return put_real_or_empty<3>(w, known, value);
+  put_real_or_empty<1>(w, known, value);
+}
+
+// The fix and its position are known: where there is no fix, the position fields are empty.
+inline bool positioned(const Output& o) { return o.quality > 0 && holds(o, NMEA_HAS_POSITION); }
+
+}  // namespace nmea::detail
+
+#endif  // NMEAKIT_KINDS_OUTPUT_H
