@@ -23,7 +23,8 @@ int nmea_write(char* area, int capacity, const nmea_gnss* g, int mask,
   nmea_write_report unasked;  // what stops the walk, where the caller asks for no report
   if (report == nullptr) report = &unasked;
   *report = {};
-  if (area == nullptr || capacity <= 0 || g == nullptr) return 0;
+  if (g == nullptr) return 0;
+  if (area == nullptr || capacity < 0) capacity = 0;  // the first sentence has no room
   const Output o = nmea::detail::output_of(g, options, report);
   int count = 0;
   for (const int kind : kOrder) {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/portability.h"
 #include <nmea/parse.h>
+#include "engine/portability.h"
 
 namespace nmea::detail {
 

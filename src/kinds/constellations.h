@@ -48,13 +48,14 @@ inline int system_of_number(int id) {
 
 // The system of satellite `id` that a sentence of system `named` (its system ID, else its
 // talker's; UNKNOWN for GN) lists. GPS's numbers also hold SBAS (33 to 64 and 120 to 158) and,
-// before 4.11, QZSS (193 to 200); every other named system holds its satellites alone.
+// before 4.11, QZSS (193 to 202); every other named system holds its satellites alone.
 inline int system_of(int id, int named) {
   if (named == NMEA_SYSTEM_UNKNOWN) return system_of_number(id);
   if (named == NMEA_SYSTEM_GPS) {
+    // u-blox's extended 4.10 numbers QZSS 193 to 202 among GPS's, past BeiDou's 201.
+    if (id >= 193 && id <= 202) return NMEA_SYSTEM_QZSS;
     const int by_number = system_of_number(id);
-    return by_number == NMEA_SYSTEM_SBAS || by_number == NMEA_SYSTEM_QZSS ? by_number
-                                                                          : NMEA_SYSTEM_GPS;
+    return by_number == NMEA_SYSTEM_SBAS ? by_number : NMEA_SYSTEM_GPS;
   }
   return named;
 }

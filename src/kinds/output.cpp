@@ -42,8 +42,7 @@ int count_of(unsigned bits) {
 
 }  // namespace
 
-Output output_of(const nmea_gnss* g, const nmea_write_options* options,
-                 nmea_write_report* report) {
+Output output_of(const nmea_gnss* g, const nmea_write_options* options, nmea_write_report* report) {
   const int version = options != nullptr ? options->version : 0;
   const Version* rules = &kVersions[0];
   for (const Version& v : kVersions) {
@@ -51,8 +50,17 @@ Output output_of(const nmea_gnss* g, const nmea_write_options* options,
   }
   int decimals = options != nullptr ? options->coordinate_decimals : 0;
   if (decimals < 4 || decimals > 7) decimals = 4;
-  Output o = {g, rules, decimals, decimals > 4, decimals > 4 ? NMEA_READ_MAX + 2 : NMEA_WRITE_MAX,
-              quality_of(g), 'N', "GP", 0, 0, report};
+  Output o = {g,
+              rules,
+              decimals,
+              decimals > 4,
+              decimals > 4 ? NMEA_READ_MAX + 2 : NMEA_WRITE_MAX,
+              quality_of(g),
+              'N',
+              "GP",
+              0,
+              0,
+              report};
   o.mode = "NADPRFEMS"[o.quality];
   const int count = entry_count(g);
   for (int i = 0; i < count; ++i) {

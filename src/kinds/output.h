@@ -27,8 +27,8 @@ struct VersionSystem {
 
 struct Version {
   int version;
-  bool ids;          // system and signal IDs, and the navigational status
-  int mode_letters;  // GNS's, one per constellation from GPS on
+  bool ids;                             // system and signal IDs, and the navigational status
+  int mode_letters;                     // GNS's, one per constellation from GPS on
   VersionSystem systems[NMEA_SYSTEMS];  // by NMEA_SYSTEM_
 };
 
@@ -116,20 +116,26 @@ inline char nav_status_of(const Output& o) {
 }
 
 // Whether the state holds all of `bits`.
-inline bool holds(const Output& o, unsigned long long bits) { return (o.g->present & bits) == bits; }
+inline bool holds(const Output& o, unsigned long long bits) {
+  return (o.g->present & bits) == bits;
+}
 
 // The sentences of one kind: each is written whole or left out, and the report says which.
 class KindOutput {
  public:
   KindOutput(const Output& o, int kind, char* area, int capacity)
-      : o_(o), bit_(NMEA_WRITE_KIND(kind)), area_(area), capacity_(area != nullptr ? capacity : 0) {}
+      : o_(o),
+        bit_(NMEA_WRITE_KIND(kind)),
+        area_(area),
+        capacity_(area != nullptr ? capacity : 0) {}
 
   // Writes one sentence by `layout` (a callable over a BodyWriter, as write_sentence takes),
   // after the sentences before it; nothing once one did not fit.
   template <typename Layout>
   void sentence(Layout layout) {
     if (full_) return;
-    const int result = write_bounded_sentence(area_ + count_, capacity_ - count_, o_.longest, layout);
+    const int result =
+        write_bounded_sentence(area_ + count_, capacity_ - count_, o_.longest, layout);
     if (result >= 0) {
       count_ += result;
       ++sentences_;
@@ -179,8 +185,8 @@ inline void put_address(Writer& w, const char* talker, const char (&kind)[4]) {
     at[1] = talker[0];
     at[2] = talker[1];
     std::memcpy(at + 3, kind, 3);
-    w.add_to_checksum(static_cast<unsigned char>(talker[0]) ^ static_cast<unsigned char>(talker[1]) ^
-                      xor_of(kind) ^ '$');
+    w.add_to_checksum(static_cast<unsigned char>(talker[0]) ^
+                      static_cast<unsigned char>(talker[1]) ^ xor_of(kind) ^ '$');
   }
 }
 
@@ -234,13 +240,14 @@ inline void put_letter_or_empty(Writer& w, char c) {
 template <BodyWriter Writer>
 void put_clock(Writer& w, bool known, const nmea_clock& t) {
   if (!known) return put_empty(w);
-  if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
-      t.second > 60 || t.millisecond < 0 || t.millisecond > 999 || t.digits < 0 || t.digits > 3) {
+  if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60 ||
+      t.millisecond < 0 || t.millisecond > 999 || t.digits < 0 || t.digits > 3) {
     return w.fail();
   }
   put_digits(w, static_cast<std::uint64_t>(t.hour * 10000 + t.minute * 100 + t.second), 6, ',');
   static constexpr int kDivisor[] = {1000, 100, 10, 1};
-  if (t.digits > 0) put_digits(w, static_cast<std::uint64_t>(t.millisecond / kDivisor[t.digits]), t.digits, '.');
+  if (t.digits > 0)
+    put_digits(w, static_cast<std::uint64_t>(t.millisecond / kDivisor[t.digits]), t.digits, '.');
 }
 
 // A latitude (`degree_digits` 2) or longitude (3) as ddmm.mmmm or dddmm.mmmm with `decimals`
@@ -258,7 +265,8 @@ void put_coordinate(Writer& w, bool known, double degrees, int degree_digits, in
   static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
   const std::uint64_t scale = kScale[decimals];
   // The minutes' last decimal rounded once, from the degrees: carries go into the degrees.
-  const auto total = static_cast<std::uint64_t>(std::llround(magnitude * 60 * static_cast<double>(scale)));
+  const auto total =
+      static_cast<std::uint64_t>(std::llround(magnitude * 60 * static_cast<double>(scale)));
   const std::uint64_t per_degree = 60 * scale;
   const std::uint64_t whole = total / per_degree, minutes = total % per_degree;
   put_digits(w, whole * 100 + minutes / scale, degree_digits + 2, ',');

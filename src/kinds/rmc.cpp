@@ -213,7 +213,7 @@ int write_rmc_gnss(char* area, int capacity, const Output& o) {
                          g->speed / kMetresPerSecondPerKnot);
     put_real_or_empty<2>(w, o.quality > 0 && holds(o, NMEA_HAS_COURSE), g->course);
     put_ddmmyy(w, holds(o, NMEA_HAS_DATE), g->date);
-    const bool variation = holds(o, NMEA_HAS_VARIATION);
+    const bool variation = o.quality > 0 && holds(o, NMEA_HAS_VARIATION);  // as speed, with a fix
     put_real_or_empty<1>(w, variation, std::fabs(g->magnetic_variation));
     put_letter_or_empty(w, variation ? (g->magnetic_variation < 0 ? 'W' : 'E') : 0);
     put_char_field(w, o.mode);
