@@ -45,8 +45,8 @@ typedef struct nmea_write_report {
   int sentences; /* sentences written */
 } nmea_write_report;
 
-/** Writes the kinds of `mask` from `g` into the `capacity` bytes at `area`, in the order GGA,
-    GNS, GLL, RMC, VTG, GSA, GSV, ZDA, GST, HDT, TXT, and returns the bytes written: whole
+/** Writes the kinds of `mask` from `g` into the `capacity` bytes at `area`, in the order RMC,
+    VTG, GGA, GNS, GLL, GSA, GSV, ZDA, GST, HDT, TXT, and returns the bytes written: whole
     sentences only, never at or past `capacity`, followed by a NUL where there is room. Null
     `options` is the default; `report` may be null. A sentence that does not fit ends the
     writing. */
@@ -73,8 +73,9 @@ NMEA_API int nmea_write_rmc(char* area, int capacity, const nmea_gnss* g,
 /** VTG: course true and magnetic, speed in knots and km/h, mode. */
 NMEA_API int nmea_write_vtg(char* area, int capacity, const nmea_gnss* g,
                             const nmea_write_options* options, nmea_write_report* report);
-/** GSA: in 4.10 and 4.11 one per constellation in view or with a fix mode, with its system ID
-    and used satellites; in 2.3 one for all. Twelve satellites each: more go on in a second. */
+/** GSA: in 4.10 and 4.11 one per constellation in view or with a fix mode, under its own
+    talker, with its system ID and used satellites; in 2.3 one for all, under the fix's talker.
+    Twelve satellites each: more go on in a second. */
 NMEA_API int nmea_write_gsa(char* area, int capacity, const nmea_gnss* g,
                             const nmea_write_options* options, nmea_write_report* report);
 /** GSV: a set per talker and signal (per talker in 2.3), each page up to four satellites, the

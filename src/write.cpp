@@ -11,9 +11,10 @@ namespace {
 constexpr auto kWriters = nmea::detail::columns<nmea::detail::kKindCount>(
     &nmea::detail::Kind::kind, &nmea::detail::Kind::write_gnss);
 
-// The order of a batch: the fix, then the satellites, then the rest.
-constexpr int kOrder[] = {NMEA_KIND_GGA, NMEA_KIND_GNS, NMEA_KIND_GLL, NMEA_KIND_RMC,
-                          NMEA_KIND_VTG, NMEA_KIND_GSA, NMEA_KIND_GSV, NMEA_KIND_ZDA,
+// The order of a batch: the fix, RMC first (its date makes the times of GGA, GNS and GLL
+// whole for readers such as gpsd), then the satellites, then the rest.
+constexpr int kOrder[] = {NMEA_KIND_RMC, NMEA_KIND_VTG, NMEA_KIND_GGA, NMEA_KIND_GNS,
+                          NMEA_KIND_GLL, NMEA_KIND_GSA, NMEA_KIND_GSV, NMEA_KIND_ZDA,
                           NMEA_KIND_GST, NMEA_KIND_HDT, NMEA_KIND_TXT};
 
 }  // namespace

@@ -24,7 +24,8 @@ inline void add_satellite(nmea_gnss* g, int system, int id, int signal, int elev
 }
 
 // A receiver tracking GPS (L1 and L2), SBAS, GLONASS, Galileo and BeiDou: 37 entries of 33
-// satellites, 20 of them used, with a fix of every value.
+// satellites, 20 of them used, with a fix of every value. BeiDou's numbers stay below 33, which
+// gpsd 3.22 takes for SBAS's under any talker.
 inline std::unique_ptr<nmea_gnss> four_constellations() {
   auto g = std::make_unique<nmea_gnss>();
   nmea_gnss_init(g.get());
@@ -60,14 +61,14 @@ inline std::unique_ptr<nmea_gnss> four_constellations() {
   for (int i = 1; i <= 10; ++i)
     add_satellite(g.get(), NMEA_SYSTEM_GPS, 3 * i, 1, 10 + 5 * i, 30 * i, 30 + i, i <= 6);
   for (int i = 1; i <= 4; ++i)
-    add_satellite(g.get(), NMEA_SYSTEM_GPS, 3 * i, 6, 10 + 5 * i, 30 * i, 20 + i, i <= 2);
+    add_satellite(g.get(), NMEA_SYSTEM_GPS, 3 * i, 6, 10 + 5 * i, 30 * i, 20 + i, true);
   add_satellite(g.get(), NMEA_SYSTEM_SBAS, 44, 1, 30, 200, 40, false);
   for (int i = 1; i <= 6; ++i)
     add_satellite(g.get(), NMEA_SYSTEM_GLONASS, 64 + i, 1, 20 + 5 * i, 50 * i, 25 + i, i <= 4);
   for (int i = 1; i <= 8; ++i)
     add_satellite(g.get(), NMEA_SYSTEM_GALILEO, 4 * i, 7, 15 + 5 * i, 40 * i, 28 + i, i <= 5);
   for (int i = 1; i <= 8; ++i)
-    add_satellite(g.get(), NMEA_SYSTEM_BEIDOU, 5 * i, 1, 25 + 4 * i, 35 * i, 33 + i, i <= 5);
+    add_satellite(g.get(), NMEA_SYSTEM_BEIDOU, 4 * i - 3, 1, 25 + 4 * i, 35 * i, 33 + i, i <= 5);
   return g;
 }
 

@@ -267,13 +267,12 @@ std::string gsa(const Context& c) {
     if (g->fix_mode[s] != 0) groups |= 1u << group_of(c.r, s);
   }
   if (groups == 0) groups = 1u << NMEA_SYSTEM_GPS;
-  const bool several = (groups & (groups - 1)) != 0;
   static const int kSystemIds[] = {0, 1, 2, 3, 4, 5, 6};
   std::string out;
   for (int group = 1; group <= 6; ++group) {
     if (!(groups & (1u << group))) continue;
-    out += gsa_run(c, several ? "GN" : talker_of(group), used_of(c, group),
-                   mode_of(c, g->fix_mode[group]), kSystemIds[group]);
+    out += gsa_run(c, talker_of(group), used_of(c, group), mode_of(c, g->fix_mode[group]),
+                   kSystemIds[group]);
   }
   return out;
 }
@@ -387,8 +386,8 @@ std::string reference_write(const nmea_gnss* g, int mask, const nmea_write_optio
   const struct {
     int kind;
     Writer write;
-  } kinds[] = {{NMEA_KIND_GGA, gga}, {NMEA_KIND_GNS, gns}, {NMEA_KIND_GLL, gll},
-               {NMEA_KIND_RMC, rmc}, {NMEA_KIND_VTG, vtg}, {NMEA_KIND_GSA, gsa},
+  } kinds[] = {{NMEA_KIND_RMC, rmc}, {NMEA_KIND_VTG, vtg}, {NMEA_KIND_GGA, gga},
+               {NMEA_KIND_GNS, gns}, {NMEA_KIND_GLL, gll}, {NMEA_KIND_GSA, gsa},
                {NMEA_KIND_GSV, gsv}, {NMEA_KIND_ZDA, zda}, {NMEA_KIND_GST, gst},
                {NMEA_KIND_HDT, hdt}, {NMEA_KIND_TXT, txt}};
   std::string all;

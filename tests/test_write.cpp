@@ -45,15 +45,15 @@ std::vector<std::string> lines_of(const std::string& text) {
 TEST(Write, OneEpochOfFourConstellations) {
   const auto g = four_constellations();
   EXPECT_EQ(written(g.get()),
+            "$GNRMC,140507.25,A,5007.4074,N,03612.0741,W,10.108,45.50,201226,3.1,W,A,S*6E\r\n"
+            "$GNVTG,45.50,T,48.60,M,10.108,N,18.720,K,A*37\r\n"
             "$GNGGA,140507.25,5007.4074,N,03612.0741,W,1,20,0.90,123.4,M,-21.3,M,,*73\r\n"
             "$GNGNS,140507.25,5007.4074,N,03612.0741,W,AAAANN,20,0.90,123.4,-21.3,,,S*26\r\n"
             "$GNGLL,5007.4074,N,03612.0741,W,140507.25,A,A*64\r\n"
-            "$GNRMC,140507.25,A,5007.4074,N,03612.0741,W,10.108,45.50,201226,3.1,W,A,S*6E\r\n"
-            "$GNVTG,45.50,T,48.60,M,10.108,N,18.720,K,A*37\r\n"
-            "$GNGSA,A,3,03,06,09,12,15,18,,,,,,,1.50,0.90,1.20,1*0D\r\n"
-            "$GNGSA,A,3,65,66,67,68,,,,,,,,,1.50,0.90,1.20,2*00\r\n"
-            "$GNGSA,A,3,04,08,12,16,20,,,,,,,,1.50,0.90,1.20,3*07\r\n"
-            "$GNGSA,A,3,05,10,15,20,25,,,,,,,,1.50,0.90,1.20,4*0F\r\n"
+            "$GPGSA,A,3,03,06,09,12,15,18,,,,,,,1.50,0.90,1.20,1*13\r\n"
+            "$GLGSA,A,3,65,66,67,68,,,,,,,,,1.50,0.90,1.20,2*02\r\n"
+            "$GAGSA,A,3,04,08,12,16,20,,,,,,,,1.50,0.90,1.20,3*08\r\n"
+            "$GBGSA,A,3,01,05,09,13,17,,,,,,,,1.50,0.90,1.20,4*0F\r\n"
             "$GPGSV,3,1,11,03,15,030,31,06,20,060,32,09,25,090,33,12,30,120,34,1*60\r\n"
             "$GPGSV,3,2,11,15,35,150,35,18,40,180,36,21,45,210,37,24,50,240,38,1*6F\r\n"
             "$GPGSV,3,3,11,27,55,270,39,30,60,300,40,44,30,200,40,1*59\r\n"
@@ -62,8 +62,8 @@ TEST(Write, OneEpochOfFourConstellations) {
             "$GLGSV,2,2,06,69,45,250,30,70,50,300,31,1*77\r\n"
             "$GAGSV,2,1,08,04,20,040,29,08,25,080,30,12,30,120,31,16,35,160,32,7*73\r\n"
             "$GAGSV,2,2,08,20,40,200,33,24,45,240,34,28,50,280,35,32,55,320,36,7*7F\r\n"
-            "$GBGSV,2,1,08,05,29,035,34,10,33,070,35,15,37,105,36,20,41,140,37,1*75\r\n"
-            "$GBGSV,2,2,08,25,45,175,38,30,49,210,39,35,53,245,40,40,57,280,41,1*79\r\n"
+            "$GBGSV,2,1,08,01,29,035,34,05,33,070,35,09,37,105,36,13,41,140,37,1*78\r\n"
+            "$GBGSV,2,2,08,17,45,175,38,21,49,210,39,25,53,245,40,29,57,280,41,1*76\r\n"
             "$GNZDA,140507.25,20,12,2026,00,00*7F\r\n"
             "$GNGST,140507.25,1.200,0.900,0.600,12.5,0.800,0.700,1.600*7B\r\n"
             "$GNHDT,271.25,T*18\r\n");
@@ -79,23 +79,23 @@ TEST(Write, VersionsDifferWhereTheyShould) {
   const int gsv = NMEA_WRITE_KIND(NMEA_KIND_GSV);
   const std::string v411 = written(g.get(), mask, NMEA_VERSION_4_11);
   EXPECT_NE(v411.find(",AAAAAN,20,"), std::string::npos) << v411;
-  EXPECT_NE(v411.find("$GNGSA,A,3,03,,,,,,,,,,,,1.50,0.90,1.20,5*"), std::string::npos) << v411;
+  EXPECT_NE(v411.find("$GQGSA,A,3,03,,,,,,,,,,,,1.50,0.90,1.20,5*"), std::string::npos) << v411;
   EXPECT_NE(written(g.get(), gsv, NMEA_VERSION_4_11).find("$GQGSV,1,1,01,03,60,140,44,1*"),
             std::string::npos);
 
   const std::string v410 = written(g.get(), mask, NMEA_VERSION_4_10);
   EXPECT_NE(v410.find(",AAAA,20,"), std::string::npos) << v410;
-  EXPECT_NE(v410.find("$GNGSA,A,3,03,06,09,12,15,18,195,,,,,,1.50,0.90,1.20,1*"), std::string::npos)
+  EXPECT_NE(v410.find("$GPGSA,A,3,03,06,09,12,15,18,195,,,,,,1.50,0.90,1.20,1*"), std::string::npos)
       << "QZSS with GPS, numbered from 193: " << v410;
   EXPECT_NE(written(g.get(), gsv, NMEA_VERSION_4_10).find(",195,60,140,44,1*"), std::string::npos);
 
   const std::vector<std::string> v23 = lines_of(written(g.get(), mask, NMEA_VERSION_2_3));
   ASSERT_EQ(v23.size(), 4u);
-  EXPECT_EQ(v23[0], "$GNGNS,140507.25,5007.4074,N,03612.0741,W,AA,20,0.90,123.4,-21.3,,*59\r\n");
-  EXPECT_EQ(v23[1],
+  EXPECT_EQ(v23[0],
             "$GNRMC,140507.25,A,5007.4074,N,03612.0741,W,10.108,45.50,201226,3.1,W,A*11\r\n");
+  EXPECT_EQ(v23[1], "$GNGNS,140507.25,5007.4074,N,03612.0741,W,AA,20,0.90,123.4,-21.3,,*59\r\n");
   EXPECT_EQ(v23[2], "$GNGSA,A,3,03,06,09,12,15,18,65,66,67,68,304,308,1.50,0.90,1.20*10\r\n");
-  EXPECT_EQ(v23[3], "$GNGSA,A,3,312,316,320,405,410,415,420,425,195,,,,1.50,0.90,1.20*2B\r\n");
+  EXPECT_EQ(v23[3], "$GNGSA,A,3,312,316,320,401,405,409,413,417,195,,,,1.50,0.90,1.20*27\r\n");
   const std::string sky23 = written(g.get(), gsv, NMEA_VERSION_2_3);
   EXPECT_EQ(sky23.find(",6*"), std::string::npos) << "no signal IDs";
   EXPECT_NE(sky23.find("$GPGSV,3,3,12,27,55,270,39,30,60,300,40,44,30,200,40,195,60,140,44*"),
@@ -103,8 +103,8 @@ TEST(Write, VersionsDifferWhereTheyShould) {
       << "each satellite once, on its first signal: " << sky23;
 }
 
-// The talker of the fix sentences follows the constellations used, and GSA's follows the
-// constellations that have one.
+// The talker of the fix sentences follows the constellations used; GSA's is its
+// constellation's.
 TEST(Write, Talkers) {
   const struct {
     std::vector<int> used;  // systems with a satellite used
@@ -115,11 +115,11 @@ TEST(Write, Talkers) {
       {{NMEA_SYSTEM_GPS}, {}, "$GPGGA", "$GPGSA"},
       {{NMEA_SYSTEM_GPS, NMEA_SYSTEM_SBAS}, {}, "$GPGGA", "$GPGSA"},
       {{NMEA_SYSTEM_GLONASS}, {}, "$GLGGA", "$GLGSA"},
-      {{NMEA_SYSTEM_GALILEO}, {NMEA_SYSTEM_GPS}, "$GAGGA", "$GNGSA"},
+      {{NMEA_SYSTEM_GALILEO}, {NMEA_SYSTEM_GPS}, "$GAGGA", "$GPGSA"},
       {{NMEA_SYSTEM_BEIDOU}, {}, "$GBGGA", "$GBGSA"},
       {{NMEA_SYSTEM_QZSS}, {}, "$GQGGA", "$GQGSA"},
       {{NMEA_SYSTEM_NAVIC}, {}, "$GIGGA", "$GIGSA"},
-      {{NMEA_SYSTEM_GPS, NMEA_SYSTEM_GLONASS}, {}, "$GNGGA", "$GNGSA"},
+      {{NMEA_SYSTEM_GPS, NMEA_SYSTEM_GLONASS}, {}, "$GNGGA", "$GPGSA"},
       {{}, {NMEA_SYSTEM_GLONASS}, "$GLGGA", "$GLGSA"},
       {{}, {}, "$GPGGA", "$GPGSA"},
   };
@@ -150,11 +150,11 @@ TEST(Write, NoFixAndUnknownValues) {
   g->longitude = 20;
   g->speed = 3;
   EXPECT_EQ(written(g.get(), NMEA_WRITE_ALL & ~NMEA_WRITE_KIND(NMEA_KIND_GST)),
+            "$GPRMC,235960,V,,,,,,,,,,N,V*22\r\n"
+            "$GPVTG,,T,,M,,N,,K,N*2C\r\n"
             "$GPGGA,235960,,,,,0,,,,,,,,*6D\r\n"
             "$GPGNS,235960,,,,,NNNNNN,,,,,,,V*3C\r\n"
             "$GPGLL,,,,,235960,V,N*6F\r\n"
-            "$GPRMC,235960,V,,,,,,,,,,N,V*22\r\n"
-            "$GPVTG,,T,,M,,N,,K,N*2C\r\n"
             "$GPGSA,A,1,,,,,,,,,,,,,,,,1*03\r\n"
             "$GPZDA,235960,,,,,*43\r\n");
   nmea_gnss_init(g.get());

@@ -261,8 +261,10 @@ void put_gsa_run(KindOutput& out, const Output& o, const char* talker, const Use
 
 }  // namespace
 
-// 4.10 and 4.11: $GNGSA,A,3,05,07,,,,,,,,,,,1.80,1.00,1.50,1 for each constellation in view or
-// with a fix mode, its used satellites; 2.3: one run for all, numbered in one range.
+// 4.10 and 4.11: $GPGSA,A,3,05,07,,,,,,,,,,,1.80,1.00,1.50,1 for each constellation in view or
+// with a fix mode, its used satellites, under its own talker (gpsd 3.22 takes a GN GSA's
+// numbers up to 32 for GPS's whatever its system ID); 2.3: one run for all, numbered in one
+// range, under the fix sentences' talker.
 int write_gsa_gnss(char* area, int capacity, const Output& o) {
   KindOutput out(o, NMEA_KIND_GSA, area, capacity);
   const nmea_gnss* g = o.g;
@@ -288,7 +290,6 @@ int write_gsa_gnss(char* area, int capacity, const Output& o) {
     if (g->fix_mode[system] != 0 && group != NMEA_SYSTEM_UNKNOWN) groups |= 1u << group;
   }
   if (groups == 0) groups = 1u << NMEA_SYSTEM_GPS;
-  const bool several = (groups & (groups - 1)) != 0;
   for (int group = 1; group < NMEA_SYSTEMS && !out.full(); ++group) {
     if (!(groups & (1u << group))) continue;
     used.count = 0;
@@ -298,8 +299,7 @@ int write_gsa_gnss(char* area, int capacity, const Output& o) {
       if ((s.flags & NMEA_SAT_USED) && n > 0 && group_of(o, s) == group) used.add(n);
     }
     const VersionSystem& rules = o.version->systems[group];
-    put_gsa_run(out, o, several ? "GN" : rules.talker, used, fix_mode_of(o, group),
-                rules.system_id);
+    put_gsa_run(out, o, rules.talker, used, fix_mode_of(o, group), rules.system_id);
   }
   return out.finish();
 }
