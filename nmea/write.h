@@ -18,7 +18,10 @@ extern "C" {
 /* Versions of NMEA 0183. */
 #define NMEA_VERSION_4_11 411 /* the default: system and signal IDs, talkers GB, GQ, GI */
 #define NMEA_VERSION_4_10 410 /* system and signal IDs; QZSS among GPS's numbers (193 on) */
-#define NMEA_VERSION_2_3 230  /* no IDs: one GSA under GN, satellites numbered in one range */
+#define NMEA_VERSION_2_3                                           \
+  230 /* no IDs: one GSA for all, numbering them in one range      \
+         (GLONASS 65, QZSS 193, Galileo 301, BeiDou 401, NavIC 501 \
+         on); each talker's GSV numbers its own */
 
 /** The bit of a kind (NMEA_KIND_*) in a mask of kinds to write. */
 #define NMEA_WRITE_KIND(kind) (1 << (kind))

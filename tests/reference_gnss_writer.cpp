@@ -60,16 +60,18 @@ int native(int system, int id) {
   }
 }
 
-int written(const Rules& r, const nmea_gnss_satellite& s) {
+// Its number in GSV, or in GSA: 2.3's GSA numbers every system in one range.
+int written(const Rules& r, const nmea_gnss_satellite& s, bool in_gsa = false) {
   const int n = native(s.system, s.id);
+  const bool one_range = in_gsa && r.version == 230;
   switch (s.system) {
     case NMEA_SYSTEM_GPS: return n;
     case NMEA_SYSTEM_SBAS: return n <= 151 ? n - 87 : n;
     case NMEA_SYSTEM_GLONASS: return n + 64;
-    case NMEA_SYSTEM_GALILEO: return r.version == 230 ? n + 300 : n;
-    case NMEA_SYSTEM_BEIDOU: return r.version == 230 ? n + 400 : n;
+    case NMEA_SYSTEM_GALILEO: return one_range ? n + 300 : n;
+    case NMEA_SYSTEM_BEIDOU: return one_range ? n + 400 : n;
     case NMEA_SYSTEM_QZSS: return r.version == 411 ? n : n + 192;
-    case NMEA_SYSTEM_NAVIC: return r.version == 230 ? n + 500 : n;
+    case NMEA_SYSTEM_NAVIC: return one_range ? n + 500 : n;
     default: return 0;
   }
 }
@@ -244,7 +246,7 @@ std::vector<int> used_of(const Context& c, int group) {
     const nmea_gnss_satellite& s = c.g->satellites[i];
     const int gr = group_of(c.r, s.system);
     if (!(s.flags & NMEA_SAT_USED) || gr == 0 || (group != 0 && gr != group)) continue;
-    const int n = written(c.r, s);
+    const int n = written(c.r, s, true);
     bool listed = false;
     for (const int u : used) listed = listed || u == n;
     if (!listed) used.push_back(n);

@@ -278,7 +278,7 @@ int write_gsa_gnss(char* area, int capacity, const Output& o) {
     }
     for (int i = 0; i < count; ++i) {
       const nmea_gnss_satellite& s = g->satellites[i];
-      const int n = written_number(o, s);
+      const int n = written_number(o, s, true);
       if ((s.flags & NMEA_SAT_USED) && n > 0 && group_of(o, s) != NMEA_SYSTEM_UNKNOWN) used.add(n);
     }
     put_gsa_run(out, o, o.talker, used, mode != 0 ? mode : fix_mode_of(o, NMEA_SYSTEM_UNKNOWN), 0);
@@ -295,7 +295,7 @@ int write_gsa_gnss(char* area, int capacity, const Output& o) {
     used.count = 0;
     for (int i = 0; i < count; ++i) {
       const nmea_gnss_satellite& s = g->satellites[i];
-      const int n = written_number(o, s);
+      const int n = written_number(o, s, true);
       if ((s.flags & NMEA_SAT_USED) && n > 0 && group_of(o, s) == group) used.add(n);
     }
     const VersionSystem& rules = o.version->systems[group];

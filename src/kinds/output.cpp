@@ -87,7 +87,7 @@ Output output_of(const nmea_gnss* g, const nmea_write_options* options, nmea_wri
   return o;
 }
 
-int written_number(const Output& o, const nmea_gnss_satellite& s) {
+int written_number(const Output& o, const nmea_gnss_satellite& s, bool in_gsa) {
   if (s.system == NMEA_SYSTEM_UNKNOWN || s.system >= NMEA_SYSTEMS || s.id <= 0) return 0;
   const int n = number_in_system(s.system, s.id);
   if (n <= 0) return 0;
@@ -95,7 +95,8 @@ int written_number(const Output& o, const nmea_gnss_satellite& s) {
     if (n < 120 || n > 158) return 0;
     return n <= 151 ? n - 87 : n;
   }
-  const int written = n + o.version->systems[s.system].offset;
+  const VersionSystem& rules = o.version->systems[s.system];
+  const int written = n + (in_gsa ? rules.gsa_offset : rules.offset);
   return written <= 999 ? written : 0;
 }
 

@@ -22,7 +22,8 @@ struct VersionSystem {
   char talker[3];           // of its GSV sets, and of fix sentences when it alone is used
   unsigned char system_id;  // its GSA's system ID; 0 for none
   unsigned char group;      // the NMEA_SYSTEM_ whose GSV sets and GSA it goes in
-  short offset;             // added to its number within its system (SBAS: see below)
+  short offset;             // added to its number within its system in GSV (SBAS: see below)
+  short gsa_offset;         // and in GSA
 };
 
 struct Version {
@@ -38,36 +39,37 @@ inline constexpr Version kVersions[] = {
     {NMEA_VERSION_4_11,
      true,
      6,
-     {{"", 0, NMEA_SYSTEM_UNKNOWN, 0},
-      {"GP", 1, NMEA_SYSTEM_GPS, 0},
-      {"GL", 2, NMEA_SYSTEM_GLONASS, 64},
-      {"GA", 3, NMEA_SYSTEM_GALILEO, 0},
-      {"GB", 4, NMEA_SYSTEM_BEIDOU, 0},
-      {"GQ", 5, NMEA_SYSTEM_QZSS, 0},
-      {"GI", 6, NMEA_SYSTEM_NAVIC, 0},
-      {"GP", 1, NMEA_SYSTEM_GPS, 0}}},
+     {{"", 0, NMEA_SYSTEM_UNKNOWN, 0, 0},
+      {"GP", 1, NMEA_SYSTEM_GPS, 0, 0},
+      {"GL", 2, NMEA_SYSTEM_GLONASS, 64, 64},
+      {"GA", 3, NMEA_SYSTEM_GALILEO, 0, 0},
+      {"GB", 4, NMEA_SYSTEM_BEIDOU, 0, 0},
+      {"GQ", 5, NMEA_SYSTEM_QZSS, 0, 0},
+      {"GI", 6, NMEA_SYSTEM_NAVIC, 0, 0},
+      {"GP", 1, NMEA_SYSTEM_GPS, 0, 0}}},
     {NMEA_VERSION_4_10,
      true,
      4,
-     {{"", 0, NMEA_SYSTEM_UNKNOWN, 0},
-      {"GP", 1, NMEA_SYSTEM_GPS, 0},
-      {"GL", 2, NMEA_SYSTEM_GLONASS, 64},
-      {"GA", 3, NMEA_SYSTEM_GALILEO, 0},
-      {"GB", 4, NMEA_SYSTEM_BEIDOU, 0},  // as u-blox's 4.10 firmware, which gpsd reads
-      {"GP", 1, NMEA_SYSTEM_GPS, 192},   // QZSS among GPS's numbers, 193 on
-      {"GI", 6, NMEA_SYSTEM_NAVIC, 0},
-      {"GP", 1, NMEA_SYSTEM_GPS, 0}}},
+     {{"", 0, NMEA_SYSTEM_UNKNOWN, 0, 0},
+      {"GP", 1, NMEA_SYSTEM_GPS, 0, 0},
+      {"GL", 2, NMEA_SYSTEM_GLONASS, 64, 64},
+      {"GA", 3, NMEA_SYSTEM_GALILEO, 0, 0},
+      {"GB", 4, NMEA_SYSTEM_BEIDOU, 0, 0},   // as u-blox's 4.10 firmware, which gpsd reads
+      {"GP", 1, NMEA_SYSTEM_GPS, 192, 192},  // QZSS among GPS's numbers, 193 on
+      {"GI", 6, NMEA_SYSTEM_NAVIC, 0, 0},
+      {"GP", 1, NMEA_SYSTEM_GPS, 0, 0}}},
+    // GN's one GSA needs one range of numbers; each talker's GSV numbers its own satellites.
     {NMEA_VERSION_2_3,
      false,
      2,
-     {{"", 0, NMEA_SYSTEM_UNKNOWN, 0},
-      {"GP", 0, NMEA_SYSTEM_GPS, 0},
-      {"GL", 0, NMEA_SYSTEM_GLONASS, 64},
-      {"GA", 0, NMEA_SYSTEM_GALILEO, 300},  // the one range of numbers that GN's GSA needs
-      {"GB", 0, NMEA_SYSTEM_BEIDOU, 400},
-      {"GP", 0, NMEA_SYSTEM_GPS, 192},
-      {"GI", 0, NMEA_SYSTEM_NAVIC, 500},
-      {"GP", 0, NMEA_SYSTEM_GPS, 0}}},
+     {{"", 0, NMEA_SYSTEM_UNKNOWN, 0, 0},
+      {"GP", 0, NMEA_SYSTEM_GPS, 0, 0},
+      {"GL", 0, NMEA_SYSTEM_GLONASS, 64, 64},
+      {"GA", 0, NMEA_SYSTEM_GALILEO, 0, 300},
+      {"GB", 0, NMEA_SYSTEM_BEIDOU, 0, 400},
+      {"GP", 0, NMEA_SYSTEM_GPS, 192, 192},
+      {"GI", 0, NMEA_SYSTEM_NAVIC, 0, 500},
+      {"GP", 0, NMEA_SYSTEM_GPS, 0, 0}}},
 };
 
 // ---- One write ----
@@ -102,8 +104,9 @@ inline int group_of(const Output& o, const nmea_gnss_satellite& s) {
   return s.system < NMEA_SYSTEMS ? o.version->systems[s.system].group : NMEA_SYSTEM_UNKNOWN;
 }
 
-// The number that this version writes for entry `s`: 0 where it has none.
-int written_number(const Output& o, const nmea_gnss_satellite& s);
+// The number that this version writes for entry `s` in GSV (in GSA with `in_gsa`): 0 where
+// it has none.
+int written_number(const Output& o, const nmea_gnss_satellite& s, bool in_gsa = false);
 
 // The satellites used, as GGA or GNS gave them, else those the entries mark used (each
 // once, whatever its signals); -1 where the state holds neither.
