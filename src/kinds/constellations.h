@@ -64,26 +64,29 @@ inline int system_of(int id, int named) {
 // and GSA of one receiver may differ: BeiDou 8 in GSV, 208 in GSA): the offsets of the
 // extended ranges taken off, SBAS as its PRN (120 to 158). Used flags and distinct satellites
 // go by it.
-struct Offset {
-  unsigned char system;
-  short first;   // numbers from here on
-  short offset;  // less this
+struct Offsets {
+  short first[2];   // numbers from here on (0: no range)
+  short offset[2];  // less this
 };
-inline constexpr Offset kOffsets[] = {
-    {NMEA_SYSTEM_GLONASS, 65, 64},   {NMEA_SYSTEM_GALILEO, 301, 300},
-    {NMEA_SYSTEM_GALILEO, 101, 100}, {NMEA_SYSTEM_BEIDOU, 401, 400},
-    {NMEA_SYSTEM_BEIDOU, 201, 200},  {NMEA_SYSTEM_QZSS, 193, 192},
-    {NMEA_SYSTEM_NAVIC, 901, 900},   {NMEA_SYSTEM_NAVIC, 500, 500},
-    {NMEA_SYSTEM_SBAS, 33, -87},
+inline constexpr Offsets kOffsets[NMEA_SYSTEMS] = {
+    {},                        // unknown
+    {},                        // GPS
+    {{65, 0}, {64, 0}},        // GLONASS
+    {{301, 101}, {300, 100}},  // Galileo
+    {{401, 201}, {400, 200}},  // BeiDou
+    {{193, 0}, {192, 0}},      // QZSS
+    {{901, 500}, {900, 500}},  // NavIC
+    {{33, 0}, {-87, 0}},       // SBAS
 };
 
 inline int number_in_system(int system, int id) {
-  for (const Offset& o : kOffsets) {
-    if (o.system == system && id >= o.first) {
-      // SBAS's 33 to 64 are PRN 120 to 151; its numbers from 120 on are PRNs already.
-      if (o.system == NMEA_SYSTEM_SBAS && id > 64) return id;
-      return id - o.offset;
-    }
+  if (system < 0 || system >= NMEA_SYSTEMS) return id;
+  const Offsets& o = kOffsets[system];
+  for (int k = 0; k < 2; ++k) {
+    if (o.first[k] == 0 || id < o.first[k]) continue;
+    // SBAS's 33 to 64 are PRN 120 to 151; its numbers from 120 on are PRNs already.
+    if (system == NMEA_SYSTEM_SBAS && id > 64) return id;
+    return id - o.offset[k];
   }
   return id;
 }

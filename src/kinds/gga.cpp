@@ -190,9 +190,9 @@ int write_gga_gnss(char* area, int capacity, const Output& o) {
   const nmea_gnss* g = o.g;
   const bool fix = positioned(o);
   const int used = satellites_used(o);
-  out.sentence([&](auto w) {
+  out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
     put_address(w, o.talker, "GGA");
-    put_clock(w, holds(o, NMEA_HAS_TIME), g->time);
+    put_time(w, o);
     put_position(w, o, fix);
     put_int_field<1>(w, o.quality);
     put_int_or_empty<2>(w, used >= 0, used);

@@ -41,10 +41,10 @@ namespace nmea::detail {
 // $GNGLL,ddmm.mmmm,N,dddmm.mmmm,E,hhmmss.ss,A,A
 int write_gll_gnss(char* area, int capacity, const Output& o) {
   KindOutput out(o, NMEA_KIND_GLL, area, capacity);
-  out.sentence([&](auto w) {
+  out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
     put_address(w, o.talker, "GLL");
     put_position(w, o, positioned(o));
-    put_clock(w, holds(o, NMEA_HAS_TIME), o.g->time);
+    put_time(w, o);
     put_char_field(w, o.quality > 0 ? 'A' : 'V');
     put_char_field(w, o.mode);
     return w;

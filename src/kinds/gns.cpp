@@ -73,9 +73,9 @@ int write_gns_gnss(char* area, int capacity, const Output& o) {
     const bool counted = (o.used & (1u << (i + 1))) != 0 || (i == 0 && o.used == 0);
     modes[i] = o.quality > 0 && counted ? o.mode : 'N';
   }
-  out.sentence([&](auto w) {
+  out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
     put_address(w, o.talker, "GNS");
-    put_clock(w, holds(o, NMEA_HAS_TIME), g->time);
+    put_time(w, o);
     put_position(w, o, fix);
     w.put(',');
     for (int i = 0; i < letters; ++i) w.put(modes[i]);

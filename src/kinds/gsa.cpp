@@ -214,15 +214,28 @@ void merge_gsa_gnss(const nmea_sentence& s, nmea_gnss* g) {
 namespace nmea::detail {
 namespace {
 
-// The used satellites of one GSA run: their numbers, each once.
+// The used satellites, each once, by group (for 4.10 and 4.11) or in the state's order (2.3).
 struct UsedNumbers {
-  int numbers[NMEA_GNSS_MAX_SATELLITES];
+  short numbers[NMEA_GNSS_MAX_SATELLITES];
+  unsigned char groups[NMEA_GNSS_MAX_SATELLITES];
   int count = 0;
-  void add(int n) {
-    for (int i = 0; i < count; ++i) {
-      if (numbers[i] == n) return;
+
+  UsedNumbers(const Output& o, bool by_group) {
+    for (int i = 0; i < o.count; ++i) {
+      const WrittenEntry& e = o.entries[i];
+      if (!(o.g->satellites[i].flags & NMEA_SAT_USED) || e.group == NMEA_SYSTEM_UNKNOWN) continue;
+      bool listed = false;  // on another signal
+      for (int k = 0; k < count && !listed; ++k)
+        listed = groups[k] == e.group && numbers[k] == e.gsa;
+      if (listed) continue;
+      int at = count++;
+      for (; by_group && at > 0 && groups[at - 1] > e.group; --at) {
+        groups[at] = groups[at - 1];
+        numbers[at] = numbers[at - 1];
+      }
+      groups[at] = e.group;
+      numbers[at] = e.gsa;
     }
-    numbers[count++] = n;
   }
 };
 
@@ -236,20 +249,17 @@ int fix_mode_of(const Output& o, int group) {
 
 // The GSA sentences of `used` (twelve a sentence, at least one) under `talker`, with
 // `system_id` where the version has them.
-void put_gsa_run(KindOutput& out, const Output& o, const char* talker, const UsedNumbers& used,
-                 int mode, int system_id) {
-  const nmea_gnss* g = o.g;
-  for (int first = 0; first == 0 || first < used.count; first += NMEA_GSA_SLOTS) {
-    out.sentence([&](auto w) {
+void put_gsa_run(KindOutput& out, const Output& o, const char* talker, const short* numbers,
+                 int count, int mode, int system_id) {
+  for (int first = 0; first == 0 || first < count; first += NMEA_GSA_SLOTS) {
+    out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
       put_address(w, talker, "GSA");
       put_char_field(w, 'A');
       put_int_field<1>(w, mode);
       for (int slot = first; slot < first + NMEA_GSA_SLOTS; ++slot) {
-        put_int_or_empty<2>(w, slot < used.count, slot < used.count ? used.numbers[slot] : 0);
+        put_int_or_empty<2>(w, slot < count, slot < count ? numbers[slot] : 0);
       }
-      put_real_or_empty<2>(w, holds(o, NMEA_HAS_PDOP), g->pdop);
-      put_real_or_empty<2>(w, holds(o, NMEA_HAS_HDOP), g->hdop);
-      put_real_or_empty<2>(w, holds(o, NMEA_HAS_VDOP), g->vdop);
+      put_repeated(w, o.dops);
       if (o.version->ids) {
         w.put(',');
         w.put("0123456789ABCDEF"[system_id & 0xf]);
@@ -268,20 +278,15 @@ void put_gsa_run(KindOutput& out, const Output& o, const char* talker, const Use
 int write_gsa_gnss(char* area, int capacity, const Output& o) {
   KindOutput out(o, NMEA_KIND_GSA, area, capacity);
   const nmea_gnss* g = o.g;
-  const int count = entry_count(g);
-  UsedNumbers used;
   if (!o.version->ids) {
     int mode = 0;
     for (int system = 1; system < NMEA_SYSTEMS; ++system) {
       const int known = g->fix_mode[system];
       if (known >= 1 && known <= 3 && known > mode) mode = known;
     }
-    for (int i = 0; i < count; ++i) {
-      const nmea_gnss_satellite& s = g->satellites[i];
-      const int n = written_number(o, s, true);
-      if ((s.flags & NMEA_SAT_USED) && n > 0 && group_of(o, s) != NMEA_SYSTEM_UNKNOWN) used.add(n);
-    }
-    put_gsa_run(out, o, o.talker, used, mode != 0 ? mode : fix_mode_of(o, NMEA_SYSTEM_UNKNOWN), 0);
+    const UsedNumbers used(o, false);
+    put_gsa_run(out, o, o.talker, used.numbers, used.count,
+                mode != 0 ? mode : fix_mode_of(o, NMEA_SYSTEM_UNKNOWN), 0);
     return out.finish();
   }
   unsigned groups = o.in_view;
@@ -290,16 +295,15 @@ int write_gsa_gnss(char* area, int capacity, const Output& o) {
     if (g->fix_mode[system] != 0 && group != NMEA_SYSTEM_UNKNOWN) groups |= 1u << group;
   }
   if (groups == 0) groups = 1u << NMEA_SYSTEM_GPS;
+  const UsedNumbers used(o, true);
+  int k = 0;
   for (int group = 1; group < NMEA_SYSTEMS && !out.full(); ++group) {
+    const int first = k;
+    while (k < used.count && used.groups[k] == group) ++k;
     if (!(groups & (1u << group))) continue;
-    used.count = 0;
-    for (int i = 0; i < count; ++i) {
-      const nmea_gnss_satellite& s = g->satellites[i];
-      const int n = written_number(o, s, true);
-      if ((s.flags & NMEA_SAT_USED) && n > 0 && group_of(o, s) == group) used.add(n);
-    }
     const VersionSystem& rules = o.version->systems[group];
-    put_gsa_run(out, o, rules.talker, used, fix_mode_of(o, group), rules.system_id);
+    put_gsa_run(out, o, rules.talker, used.numbers + first, k - first, fix_mode_of(o, group),
+                rules.system_id);
   }
   return out.finish();
 }

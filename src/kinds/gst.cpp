@@ -44,9 +44,9 @@ namespace nmea::detail {
 int write_gst_gnss(char* area, int capacity, const Output& o) {
   KindOutput out(o, NMEA_KIND_GST, area, capacity);
   const nmea_gnss* g = o.g;
-  out.sentence([&](auto w) {
+  out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
     put_address(w, o.talker, "GST");
-    put_clock(w, holds(o, NMEA_HAS_TIME), g->time);
+    put_time(w, o);
     put_real_or_empty<3>(w, holds(o, NMEA_HAS_RMS), g->rms);
     put_real_or_empty<3>(w, holds(o, NMEA_HAS_MAJOR), g->major);
     put_real_or_empty<3>(w, holds(o, NMEA_HAS_MINOR), g->minor);

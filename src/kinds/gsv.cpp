@@ -313,7 +313,7 @@ constexpr int kMostInSet = 36;
 
 // The entries of one set, in the state's order.
 struct SetEntries {
-  const nmea_gnss_satellite* entries[NMEA_GNSS_MAX_SATELLITES];
+  int entries[NMEA_GNSS_MAX_SATELLITES];  // their indices
   int count = 0;
 };
 
@@ -323,13 +323,11 @@ void put_gsv_set(KindOutput& out, const Output& o, const char* talker, const Set
                  int signal) {
   const int pages = (set.count + 3) / 4;
   for (int page = 0; page < pages && !out.full(); ++page) {
-    out.sentence([&](auto w) {
+    out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
       put_address(w, talker, "GSV");
-      put_digits(w, static_cast<std::uint64_t>(pages), 1, ',');
-      put_digits(w, static_cast<std::uint64_t>(page + 1), 1, ',');
-      put_digits(w, static_cast<std::uint64_t>(set.count), 2, ',');
+      put_int_run<1, 1, 2>(w, pages, page + 1, set.count);
       for (int i = 4 * page; i < set.count && i < 4 * page + 4; ++i) {
-        const nmea_gnss_satellite& s = *set.entries[i];
+        const nmea_gnss_satellite& s = o.g->satellites[set.entries[i]];
         const bool elevation = s.flags & NMEA_SAT_ELEVATION, azimuth = s.flags & NMEA_SAT_AZIMUTH;
         const bool snr = s.flags & NMEA_SAT_SNR;
         if ((elevation && (s.elevation < -90 || s.elevation > 90)) ||
@@ -337,7 +335,12 @@ void put_gsv_set(KindOutput& out, const Output& o, const char* talker, const Set
           w.fail();
           return w;
         }
-        put_int_field<2>(w, written_number(o, s));
+        const int number = o.entries[set.entries[i]].gsv;
+        if (elevation && azimuth && snr) {  // the usual satellite: one run of stores
+          put_int_run<2, 2, 3, 2>(w, number, s.elevation, s.azimuth, s.snr);
+          continue;
+        }
+        put_int_field<2>(w, number);
         put_int_or_empty<2>(w, elevation, s.elevation);
         put_int_or_empty<3>(w, azimuth, s.azimuth);
         put_int_or_empty<2>(w, snr, s.snr);
@@ -351,13 +354,14 @@ void put_gsv_set(KindOutput& out, const Output& o, const char* talker, const Set
   }
 }
 
-// Whether an entry before `i` of the same set is the same satellite on a signal written in
-// its stead (2.3 lists each satellite once: its lowest signal).
-bool listed_in_stead(const Output& o, int i, int group) {
+// Whether another entry of the same group is the same satellite on a signal written in the
+// stead of entry `i`'s (2.3 lists each satellite once: its lowest signal).
+bool listed_in_stead(const Output& o, int i) {
   const nmea_gnss_satellite* all = o.g->satellites;
-  const int n = written_number(o, all[i]);
-  for (int j = 0; j < entry_count(o.g); ++j) {
-    if (j == i || group_of(o, all[j]) != group || written_number(o, all[j]) != n) continue;
+  const WrittenEntry& e = o.entries[i];
+  for (int j = 0; j < o.count; ++j) {
+    const WrittenEntry& f = o.entries[j];
+    if (j == i || f.group != e.group || f.gsv != e.gsv) continue;
     if (all[j].signal < all[i].signal || (all[j].signal == all[i].signal && j < i)) return true;
   }
   return false;
@@ -370,32 +374,37 @@ bool listed_in_stead(const Output& o, int i, int group) {
 int write_gsv_gnss(char* area, int capacity, const Output& o) {
   KindOutput out(o, NMEA_KIND_GSV, area, capacity);
   const nmea_gnss* g = o.g;
-  const int count = entry_count(g);
-  // The signals of each group.
-  unsigned signals[NMEA_SYSTEMS] = {};
-  for (int i = 0; i < count; ++i) {
-    const nmea_gnss_satellite& s = g->satellites[i];
-    const int group = group_of(o, s);
-    if (group == NMEA_SYSTEM_UNKNOWN || written_number(o, s) == 0) continue;
-    signals[group] |= 1u << (o.version->ids ? s.signal & 0xf : 0);
+  // The sets in order of group and then of signal: the entries sorted by that key, stably,
+  // by insertion, as states mostly hold them in that order already.
+  const auto key_of = [&](int i) {
+    return o.entries[i].group * 16 + (o.version->ids ? g->satellites[i].signal & 0xf : 0);
+  };
+  int sorted[NMEA_GNSS_MAX_SATELLITES];
+  int keys[NMEA_GNSS_MAX_SATELLITES];
+  int n = 0;
+  for (int i = 0; i < o.count; ++i) {
+    if (o.entries[i].group == NMEA_SYSTEM_UNKNOWN) continue;
+    const int key = key_of(i);
+    int at = n++;
+    for (; at > 0 && keys[at - 1] > key; --at) {
+      keys[at] = keys[at - 1];
+      sorted[at] = sorted[at - 1];
+    }
+    keys[at] = key;
+    sorted[at] = i;
   }
   SetEntries set;
-  for (int group = 1; group < NMEA_SYSTEMS && !out.full(); ++group) {
-    for (int signal = 0; signal < 16 && !out.full(); ++signal) {
-      if (!(signals[group] & (1u << signal))) continue;
-      set.count = 0;
-      for (int i = 0; i < count; ++i) {
-        const nmea_gnss_satellite& s = g->satellites[i];
-        if (group_of(o, s) != group || written_number(o, s) == 0) continue;
-        if (o.version->ids ? (s.signal & 0xf) != signal : listed_in_stead(o, i, group)) continue;
-        set.entries[set.count++] = &s;
-      }
-      if (set.count > kMostInSet) {
-        out.refuse();
-        continue;
-      }
-      put_gsv_set(out, o, o.version->systems[group].talker, set, signal);
+  for (int k = 0; k < n && !out.full();) {
+    const int key = keys[k];
+    set.count = 0;
+    for (; k < n && keys[k] == key; ++k) {
+      if (o.version->ids || !listed_in_stead(o, sorted[k])) set.entries[set.count++] = sorted[k];
     }
+    if (set.count > kMostInSet) {
+      out.refuse();
+      continue;
+    }
+    put_gsv_set(out, o, o.version->systems[key / 16].talker, set, key % 16);
   }
   return out.finish();
 }

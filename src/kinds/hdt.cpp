@@ -30,7 +30,7 @@ namespace nmea::detail {
 int write_hdt_gnss(char* area, int capacity, const Output& o) {
   KindOutput out(o, NMEA_KIND_HDT, area, capacity);
   if (holds(o, NMEA_HAS_HEADING)) {
-    out.sentence([&](auto w) {
+    out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
       put_address(w, o.talker, "HDT");
       put_real_or_empty<2>(w, true, o.g->heading);
       put_char_field(w, 'T');

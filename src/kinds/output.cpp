@@ -50,26 +50,49 @@ Output output_of(const nmea_gnss* g, const nmea_write_options* options, nmea_wri
   }
   int decimals = options != nullptr ? options->coordinate_decimals : 0;
   if (decimals < 4 || decimals > 7) decimals = 4;
-  Output o = {g,
-              rules,
-              decimals,
-              decimals > 4,
-              decimals > 4 ? NMEA_READ_MAX + 2 : NMEA_WRITE_MAX,
-              quality_of(g),
-              'N',
-              "GP",
-              0,
-              0,
-              report};
+  Output o;  // its entries are set below, as far as the state has them
+  o.g = g;
+  o.version = rules;
+  o.decimals = decimals;
+  o.precise = decimals > 4;
+  o.longest = decimals > 4 ? NMEA_READ_MAX + 2 : NMEA_WRITE_MAX;
+  o.quality = quality_of(g);
   o.mode = "NADPRFEMS"[o.quality];
-  const int count = entry_count(g);
-  for (int i = 0; i < count; ++i) {
+  o.talker[0] = 'G';
+  o.talker[1] = 'P';
+  o.talker[2] = '\0';
+  o.used = o.in_view = 0;
+  o.report = report;
+  o.count = entry_count(g);
+  for (int i = 0; i < o.count; ++i) {
     const nmea_gnss_satellite& s = g->satellites[i];
-    const int group = group_of(o, s);
-    if (group == NMEA_SYSTEM_UNKNOWN || written_number(o, s) == 0) continue;
-    o.in_view |= 1u << group;
-    if (s.flags & NMEA_SAT_USED) o.used |= 1u << group;
+    const WrittenEntry e = o.entries[i] = written_entry(*rules, s);
+    if (e.group == NMEA_SYSTEM_UNKNOWN) continue;
+    o.in_view |= 1u << e.group;
+    if (s.flags & NMEA_SAT_USED) o.used |= 1u << e.group;
   }
+  // The repeated fields.
+  const auto repeated = [](RepeatedText* t, auto layout) {
+    const CheckedWriter w = layout(CheckedWriter(t->bytes, sizeof t->bytes));
+    t->length =
+        w.failed() ? -1 : static_cast<int>(sizeof t->bytes) - CheckedWriter::kTailAndNul - w.room();
+    t->xor_bytes = 0;
+    for (int i = 0; i < t->length; ++i) t->xor_bytes ^= static_cast<unsigned char>(t->bytes[i]);
+  };
+  repeated(&o.time, [&](CheckedWriter w) {
+    put_clock(w, true, g->time);
+    return w;
+  });
+  repeated(&o.position, [&](CheckedWriter w) {
+    put_coordinates(w, o);
+    return w;
+  });
+  repeated(&o.dops, [&](CheckedWriter w) {
+    put_real_or_empty<2>(w, holds(o, NMEA_HAS_PDOP), g->pdop);
+    put_real_or_empty<2>(w, holds(o, NMEA_HAS_HDOP), g->hdop);
+    put_real_or_empty<2>(w, holds(o, NMEA_HAS_VDOP), g->vdop);
+    return w;
+  });
   // GP for GPS alone, a constellation's own talker for it alone, GN for several; without a
   // satellite used, by those in view.
   const unsigned named = o.used != 0 ? o.used : o.in_view;
@@ -87,17 +110,19 @@ Output output_of(const nmea_gnss* g, const nmea_write_options* options, nmea_wri
   return o;
 }
 
-int written_number(const Output& o, const nmea_gnss_satellite& s, bool in_gsa) {
-  if (s.system == NMEA_SYSTEM_UNKNOWN || s.system >= NMEA_SYSTEMS || s.id <= 0) return 0;
+WrittenEntry written_entry(const Version& v, const nmea_gnss_satellite& s) {
+  if (s.system == NMEA_SYSTEM_UNKNOWN || s.system >= NMEA_SYSTEMS || s.id <= 0) return {};
   const int n = number_in_system(s.system, s.id);
-  if (n <= 0) return 0;
+  if (n <= 0) return {};
+  const VersionSystem& rules = v.systems[s.system];
   if (s.system == NMEA_SYSTEM_SBAS) {
-    if (n < 120 || n > 158) return 0;
-    return n <= 151 ? n - 87 : n;
+    if (n < 120 || n > 158) return {};
+    const auto written = static_cast<short>(n <= 151 ? n - 87 : n);
+    return {rules.group, written, written};
   }
-  const VersionSystem& rules = o.version->systems[s.system];
-  const int written = n + (in_gsa ? rules.gsa_offset : rules.offset);
-  return written <= 999 ? written : 0;
+  const int gsv = n + rules.offset, gsa = n + rules.gsa_offset;
+  if (gsv > 999 || gsa > 999) return {};
+  return {rules.group, static_cast<short>(gsv), static_cast<short>(gsa)};
 }
 
 int satellites_used(const Output& o) {

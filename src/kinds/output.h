@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/portability.h"
 #include "engine/sentence_fields.h"
 #include "engine/sentence_writer.h"
 
@@ -74,6 +75,22 @@ inline constexpr Version kVersions[] = {
 
 // ---- One write ----
 
+// How one entry of the state is written: its group (UNKNOWN where it is not written) and its
+// numbers in GSV and in GSA.
+struct WrittenEntry {
+  unsigned char group;
+  short gsv, gsa;
+};
+
+// The text of fields that several sentences of one write repeat (the time in six kinds, the
+// position in four, the dilutions in each GSA), written once and copied: 10% of nmea_write's
+// instructions for the four-constellation state (18,123 before, 16,356 after, callgrind).
+struct RepeatedText {
+  char bytes[48];
+  int length;  // -1 where the value cannot be written: the sentences that need it are refused
+  std::uint32_t xor_bytes;
+};
+
 // What every sentence of one write needs, worked out once.
 struct Output {
   const nmea_gnss* g;
@@ -87,6 +104,11 @@ struct Output {
   unsigned used;     // bits (1 << NMEA_SYSTEM_) of the groups with satellites used
   unsigned in_view;  // bits of the groups with satellites
   nmea_write_report* report;
+  int count;                                       // entries of the state
+  WrittenEntry entries[NMEA_GNSS_MAX_SATELLITES];  // worked out once: GSA and GSV look often
+  RepeatedText time;                               // ",hhmmss.ss" where the state holds a time
+  RepeatedText position;                           // ",ddmm.mmmm,N,dddmm.mmmm,E" where positioned()
+  RepeatedText dops;                               // ",p.pp,h.hh,v.vv", each empty where unknown
 };
 
 // The context of writing `g` with `options` (null for the defaults), reporting to `report`
@@ -99,14 +121,8 @@ inline int entry_count(const nmea_gnss* g) {
   return n < 0 ? 0 : n > NMEA_GNSS_MAX_SATELLITES ? NMEA_GNSS_MAX_SATELLITES : n;
 }
 
-// The group (an NMEA_SYSTEM_) of entry `s` in this version, UNKNOWN where it is not written.
-inline int group_of(const Output& o, const nmea_gnss_satellite& s) {
-  return s.system < NMEA_SYSTEMS ? o.version->systems[s.system].group : NMEA_SYSTEM_UNKNOWN;
-}
-
-// The number that this version writes for entry `s` in GSV (in GSA with `in_gsa`): 0 where
-// it has none.
-int written_number(const Output& o, const nmea_gnss_satellite& s, bool in_gsa = false);
+// How version `v` writes entry `s`: all zero where it has no number for it.
+WrittenEntry written_entry(const Version& v, const nmea_gnss_satellite& s);
 
 // The satellites used, as GGA or GNS gave them, else those the entries mark used (each
 // once, whatever its signals); -1 where the state holds neither.
@@ -182,7 +198,7 @@ int write_kind(char* area, int capacity, const nmea_gnss* g, const nmea_write_op
 
 // "$", a talker and a kind.
 template <BodyWriter Writer>
-inline void put_address(Writer& w, const char* talker, const char (&kind)[4]) {
+NMEA_ALWAYS_INLINE void put_address(Writer& w, const char* talker, const char (&kind)[4]) {
   if (char* at = w.reserve(6)) {
     at[0] = '$';
     at[1] = talker[0];
@@ -195,30 +211,23 @@ inline void put_address(Writer& w, const char* talker, const char (&kind)[4]) {
 
 // An empty field.
 template <BodyWriter Writer>
-inline void put_empty(Writer& w) {
+NMEA_ALWAYS_INLINE void put_empty(Writer& w) {
   w.put(',');
 }
 
-// `width` digits of `value` (below 10^width), after `lead` where it is not 0.
+// `width` digits of `value` (below 10^width), two at a time, after `lead` where it is not 0.
 template <BodyWriter Writer>
-inline void put_digits(Writer& w, std::uint64_t value, int width, char lead = 0) {
-  const int n = width + (lead != 0);
-  char* at = w.reserve(n);
+NMEA_ALWAYS_INLINE void put_digits(Writer& w, std::uint64_t value, int width, char lead = 0) {
+  if (lead != 0) w.put(lead);
+  char* at = w.reserve(width);
   if (at == nullptr) return;
-  std::uint32_t bytes = static_cast<unsigned char>(lead);
-  if (lead != 0) *at++ = lead;
-  for (int i = width - 1; i >= 0; --i) {
-    at[i] = static_cast<char>('0' + value % 10);
-    bytes ^= static_cast<unsigned char>(at[i]);
-    value /= 10;
-  }
-  w.add_to_checksum(bytes);
+  w.add_to_checksum(write_digits64_ending_at(at + width, value, width));
 }
 
 // A field of a value with `Precision` decimals where `known`, else empty; a value that is not
 // finite refuses the sentence.
 template <int Precision, BodyWriter Writer>
-inline void put_real_or_empty(Writer& w, bool known, double value) {
+NMEA_ALWAYS_INLINE void put_real_or_empty(Writer& w, bool known, double value) {
   if (!known) return put_empty(w);
   if (!std::isfinite(value)) return w.fail();
   put_real_field<1, Precision>(w, value);
@@ -226,14 +235,14 @@ inline void put_real_or_empty(Writer& w, bool known, double value) {
 
 // A field of a whole number of at least `Width` digits where `known`, else empty.
 template <int Width, BodyWriter Writer>
-inline void put_int_or_empty(Writer& w, bool known, int value) {
+NMEA_ALWAYS_INLINE void put_int_or_empty(Writer& w, bool known, int value) {
   if (!known) return put_empty(w);
   put_int_field<Width>(w, value);
 }
 
 // A field of one letter where `c` is one, else empty.
 template <BodyWriter Writer>
-inline void put_letter_or_empty(Writer& w, char c) {
+NMEA_ALWAYS_INLINE void put_letter_or_empty(Writer& w, char c) {
   if (c == 0) return put_empty(w);
   if (c < 'A' || c > 'Z') return w.fail();
   put_char_field(w, c);
@@ -241,23 +250,35 @@ inline void put_letter_or_empty(Writer& w, char c) {
 
 // ",hhmmss" and as many decimals of the second as the clock holds, where `known`.
 template <BodyWriter Writer>
-void put_clock(Writer& w, bool known, const nmea_clock& t) {
+NMEA_ALWAYS_INLINE void put_clock(Writer& w, bool known, const nmea_clock& t) {
   if (!known) return put_empty(w);
   if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 60 ||
       t.millisecond < 0 || t.millisecond > 999 || t.digits < 0 || t.digits > 3) {
     return w.fail();
   }
-  put_digits(w, static_cast<std::uint64_t>(t.hour * 10000 + t.minute * 100 + t.second), 6, ',');
-  static constexpr int kDivisor[] = {1000, 100, 10, 1};
-  if (t.digits > 0)
-    put_digits(w, static_cast<std::uint64_t>(t.millisecond / kDivisor[t.digits]), t.digits, '.');
+  put_int_field<2>(w, t.hour);
+  put_int_field<2, 0>(w, t.minute);
+  put_int_field<2, 0>(w, t.second);
+  switch (t.digits) {
+    case 1: return put_int_field<1, '.'>(w, t.millisecond / 100);
+    case 2: return put_int_field<2, '.'>(w, t.millisecond / 10);
+    case 3: return put_int_field<3, '.'>(w, t.millisecond);
+    default: return;
+  }
 }
+
+// 10^Digits, as a type.
+template <int Digits>
+struct Scale {
+  static constexpr int digits = Digits;
+  static constexpr std::uint64_t value = pow10(Digits);
+};
 
 // A latitude (`degree_digits` 2) or longitude (3) as ddmm.mmmm or dddmm.mmmm with `decimals`
 // of the minutes, and its hemisphere letter, where `known`; two empty fields otherwise.
 template <BodyWriter Writer>
-void put_coordinate(Writer& w, bool known, double degrees, int degree_digits, int decimals,
-                    char positive, char negative) {
+NMEA_ALWAYS_INLINE void put_coordinate(Writer& w, bool known, double degrees, int degree_digits,
+                                       int decimals, char positive, char negative) {
   if (!known) {
     put_empty(w);
     return put_empty(w);
@@ -265,28 +286,58 @@ void put_coordinate(Writer& w, bool known, double degrees, int degree_digits, in
   const double most = degree_digits == 2 ? 90 : 180;
   const double magnitude = std::fabs(degrees);
   if (!(magnitude <= most)) return w.fail();  // NaN too
-  static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-  const std::uint64_t scale = kScale[decimals];
-  // The minutes' last decimal rounded once, from the degrees: carries go into the degrees.
-  const auto total =
-      static_cast<std::uint64_t>(std::llround(magnitude * 60 * static_cast<double>(scale)));
-  const std::uint64_t per_degree = 60 * scale;
-  const std::uint64_t whole = total / per_degree, minutes = total % per_degree;
-  put_digits(w, whole * 100 + minutes / scale, degree_digits + 2, ',');
-  put_digits(w, minutes % scale, decimals, '.');
+  // The minutes' last decimal rounded once, from the degrees (half away from zero): carries
+  // go into the degrees. Constant divisors for each count of decimals.
+  const auto put = [&](auto scale) {
+    const double scaled = magnitude * 60 * static_cast<double>(scale.value);
+    auto total = static_cast<std::uint64_t>(scaled);
+    total += scaled - static_cast<double>(total) >= 0.5;
+    constexpr std::uint64_t kPerDegree = 60 * decltype(scale)::value;
+    const std::uint64_t whole = total / kPerDegree, minutes = total % kPerDegree;
+    put_digits(w, whole * 100 + minutes / scale.value, degree_digits + 2, ',');
+    put_digits(w, minutes % scale.value, decltype(scale)::digits, '.');
+  };
+  switch (decimals) {
+    case 5: put(Scale<5>{}); break;
+    case 6: put(Scale<6>{}); break;
+    case 7: put(Scale<7>{}); break;
+    default: put(Scale<4>{}); break;
+  }
   put_char_field(w, degrees < 0 ? negative : positive);
 }
 
 // Latitude and longitude, with the write's decimals.
 template <BodyWriter Writer>
-void put_position(Writer& w, const Output& o, bool known) {
-  put_coordinate(w, known, o.g->latitude, 2, o.decimals, 'N', 'S');
-  put_coordinate(w, known, o.g->longitude, 3, o.decimals, 'E', 'W');
+NMEA_ALWAYS_INLINE void put_coordinates(Writer& w, const Output& o) {
+  put_coordinate(w, true, o.g->latitude, 2, o.decimals, 'N', 'S');
+  put_coordinate(w, true, o.g->longitude, 3, o.decimals, 'E', 'W');
+}
+
+// A copy of text written once.
+template <BodyWriter Writer>
+NMEA_ALWAYS_INLINE void put_repeated(Writer& w, const RepeatedText& t) {
+  if (t.length < 0) return w.fail();
+  w.put(FieldText{t.bytes, t.length, t.xor_bytes});
+}
+
+// The time, where the state holds one.
+template <BodyWriter Writer>
+NMEA_ALWAYS_INLINE void put_time(Writer& w, const Output& o) {
+  if (!holds(o, NMEA_HAS_TIME)) return put_empty(w);
+  put_repeated(w, o.time);
+}
+
+// The position where `known`, else its four fields empty.
+template <BodyWriter Writer>
+NMEA_ALWAYS_INLINE void put_position(Writer& w, const Output& o, bool known) {
+  if (known) return put_repeated(w, o.position);
+  put_coordinate(w, false, 0, 2, 4, 'N', 'S');
+  put_coordinate(w, false, 0, 3, 4, 'E', 'W');
 }
 
 // An altitude in metres (1 decimal, or 3 with more coordinate decimals), where `known`.
 template <BodyWriter Writer>
-void put_metres(Writer& w, const Output& o, bool known, double value) {
+NMEA_ALWAYS_INLINE void put_metres(Writer& w, const Output& o, bool known, double value) {
   if (o.precise) return put_real_or_empty<3>(w, known, value);
   put_real_or_empty<1>(w, known, value);
 }

@@ -204,9 +204,9 @@ int write_rmc_gnss(char* area, int capacity, const Output& o) {
   KindOutput out(o, NMEA_KIND_RMC, area, capacity);
   const nmea_gnss* g = o.g;
   const bool fix = positioned(o);
-  out.sentence([&](auto w) {
+  out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
     put_address(w, o.talker, "RMC");
-    put_clock(w, holds(o, NMEA_HAS_TIME), g->time);
+    put_time(w, o);
     put_char_field(w, o.quality > 0 ? 'A' : 'V');
     put_position(w, o, fix);
     put_real_or_empty<3>(w, o.quality > 0 && holds(o, NMEA_HAS_SPEED),

@@ -98,7 +98,7 @@ int write_txt_gnss(char* area, int capacity, const Output& o) {
     for (int width = 0; end < length && width + width_of(text[end]) <= NMEA_TXT_MAX; ++end) {
       width += width_of(text[end]);
     }
-    out.sentence([&](auto w) {
+    out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
       put_address(w, o.talker, "TXT");
       put_digits(w, static_cast<std::uint64_t>(total), 2, ',');
       put_digits(w, static_cast<std::uint64_t>(number), 2, ',');

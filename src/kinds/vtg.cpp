@@ -179,7 +179,7 @@ int write_vtg_gnss(char* area, int capacity, const Output& o) {
   double magnetic = g->course - g->magnetic_variation;
   if (magnetic < 0) magnetic += 360;
   if (magnetic >= 360) magnetic -= 360;
-  out.sentence([&](auto w) {
+  out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
     put_address(w, o.talker, "VTG");
     put_real_or_empty<2>(w, course, g->course);
     put_char_field(w, 'T');

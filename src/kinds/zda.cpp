@@ -67,9 +67,9 @@ int write_zda_gnss(char* area, int capacity, const Output& o) {
   const nmea_gnss* g = o.g;
   const nmea_date& d = g->date;
   const bool date = holds(o, NMEA_HAS_DATE), zone = holds(o, NMEA_HAS_ZONE);
-  out.sentence([&](auto w) {
+  out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
     put_address(w, o.talker, "ZDA");
-    put_clock(w, holds(o, NMEA_HAS_TIME), g->time);
+    put_time(w, o);
     if (date) {
       if (d.day < 1 || d.day > 31 || d.month < 1 || d.month > 12 || d.year < 0 || d.year > 9999) {
         w.fail();
