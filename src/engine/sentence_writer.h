@@ -263,13 +263,19 @@ static_assert(BodyWriter<CheckedWriter> && BodyWriter<UncheckedWriter>);
 inline constexpr int kTooLong = -1;  // longer than allowed, or a value no field can hold
 inline constexpr int kNoRoom = -2;   // longer than the area
 
+// Writes one sentence by `layout` through a checked writer, the rest as
+// write_bounded_sentence; one function for every layout, which it calls through `context`.
+int write_bounded_checked(char* area, int capacity, int longest,
+                          CheckedWriter (*layout)(const void* context, CheckedWriter w),
+                          const void* context);
+
 // Writes one sentence by `layout` (as write_sentence), with upper-case checksum digits, of at
 // most `longest` (at most NMEA_READ_MAX + 2) bytes with its CR LF, into the `capacity` bytes
 // at `area`, with a NUL after it where there is room: its length, kTooLong, or kNoRoom.
 // Either way nothing is written at or past `capacity`; bytes of a sentence left out may stay
 // in the area.
 template <typename Layout>
-int write_bounded_sentence(char* area, int capacity, int longest, Layout layout) {
+int write_bounded_sentence(char* area, int capacity, int longest, const Layout& layout) {
   constexpr int kUnchecked = kLongestFastBody + CheckedWriter::kTailAndNul;
   if (!NMEAKIT_SIZE_FIRST && capacity >= kUnchecked) {
     const UncheckedWriter w = layout(UncheckedWriter(area));
@@ -280,21 +286,12 @@ int write_bounded_sentence(char* area, int capacity, int longest, Layout layout)
       return write_tail<HexCase::upper>(w.end(), length - 5, crc);
     }
   }
-  // Checked, in the area or, where the area is shorter than the longest sentence allowed, in
-  // a scratch area first, to tell a sentence too long from an area too short.
-  const int room = longest + 1;  // and its NUL
-  char scratch[NMEA_READ_MAX + 8];
-  const bool direct = capacity >= room;
-  if (!direct && room > static_cast<int>(sizeof scratch)) return kNoRoom;
-  char* to = direct ? area : scratch;
-  const CheckedWriter w = layout(CheckedWriter(to, room));
-  if (w.failed()) return kTooLong;
-  const int length = w.finish<HexCase::upper>(to, room);
-  if (direct) return length;
-  if (length > capacity) return kNoRoom;
-  std::memcpy(area, scratch, static_cast<std::size_t>(length));  // and the NUL, where it fits
-  if (length < capacity) area[length] = '\0';
-  return length;
+  return write_bounded_checked(
+      area, capacity, longest,
+      [](const void* context, CheckedWriter w) {
+        return (*static_cast<const Layout*>(context))(w);
+      },
+      &layout);
 }
 
 // Writes one sentence by `layout`, a callable that takes either writer by value and returns

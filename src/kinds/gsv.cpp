@@ -310,10 +310,11 @@ namespace {
 
 // The most satellites a GSV set lists: nine pages of four.
 constexpr int kMostInSet = 36;
+static_assert(NMEA_GNSS_MAX_SATELLITES <= 256, "entries are indexed by a byte");
 
 // The entries of one set, in the state's order.
 struct SetEntries {
-  int entries[NMEA_GNSS_MAX_SATELLITES];  // their indices
+  unsigned char entries[NMEA_GNSS_MAX_SATELLITES];  // their indices
   int count = 0;
 };
 
@@ -379,8 +380,8 @@ int write_gsv_gnss(char* area, int capacity, const Output& o) {
   const auto key_of = [&](int i) {
     return o.entries[i].group * 16 + (o.version->ids ? g->satellites[i].signal & 0xf : 0);
   };
-  int sorted[NMEA_GNSS_MAX_SATELLITES];
-  int keys[NMEA_GNSS_MAX_SATELLITES];
+  unsigned char sorted[NMEA_GNSS_MAX_SATELLITES];  // indices, and keys below 128
+  unsigned char keys[NMEA_GNSS_MAX_SATELLITES];
   int n = 0;
   for (int i = 0; i < o.count; ++i) {
     if (o.entries[i].group == NMEA_SYSTEM_UNKNOWN) continue;
@@ -390,8 +391,8 @@ int write_gsv_gnss(char* area, int capacity, const Output& o) {
       keys[at] = keys[at - 1];
       sorted[at] = sorted[at - 1];
     }
-    keys[at] = key;
-    sorted[at] = i;
+    keys[at] = static_cast<unsigned char>(key);
+    sorted[at] = static_cast<unsigned char>(i);
   }
   SetEntries set;
   for (int k = 0; k < n && !out.full();) {

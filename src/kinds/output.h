@@ -151,10 +151,12 @@ class KindOutput {
   // Writes one sentence by `layout` (a callable over a BodyWriter, as write_sentence takes),
   // after the sentences before it; nothing once one did not fit.
   template <typename Layout>
-  void sentence(Layout layout) {
+  void sentence(const Layout& layout) {
     if (full_) return;
-    const int result =
-        write_bounded_sentence(area_ + count_, capacity_ - count_, o_.longest, layout);
+    note(write_bounded_sentence(area_ + count_, capacity_ - count_, o_.longest, layout));
+  }
+  // Takes what writing a sentence came to.
+  void note(int result) {
     if (result >= 0) {
       count_ += result;
       ++sentences_;
@@ -198,7 +200,7 @@ int write_kind(char* area, int capacity, const nmea_gnss* g, const nmea_write_op
 
 // "$", a talker and a kind.
 template <BodyWriter Writer>
-NMEA_ALWAYS_INLINE void put_address(Writer& w, const char* talker, const char (&kind)[4]) {
+NMEA_FIELD void put_address(Writer& w, const char* talker, const char (&kind)[4]) {
   if (char* at = w.reserve(6)) {
     at[0] = '$';
     at[1] = talker[0];
@@ -211,13 +213,13 @@ NMEA_ALWAYS_INLINE void put_address(Writer& w, const char* talker, const char (&
 
 // An empty field.
 template <BodyWriter Writer>
-NMEA_ALWAYS_INLINE void put_empty(Writer& w) {
+NMEA_FIELD void put_empty(Writer& w) {
   w.put(',');
 }
 
 // `width` digits of `value` (below 10^width), two at a time, after `lead` where it is not 0.
 template <BodyWriter Writer>
-NMEA_ALWAYS_INLINE void put_digits(Writer& w, std::uint64_t value, int width, char lead = 0) {
+NMEA_FIELD void put_digits(Writer& w, std::uint64_t value, int width, char lead = 0) {
   if (lead != 0) w.put(lead);
   char* at = w.reserve(width);
   if (at == nullptr) return;
@@ -227,7 +229,7 @@ NMEA_ALWAYS_INLINE void put_digits(Writer& w, std::uint64_t value, int width, ch
 // A field of a value with `Precision` decimals where `known`, else empty; a value that is not
 // finite refuses the sentence.
 template <int Precision, BodyWriter Writer>
-NMEA_ALWAYS_INLINE void put_real_or_empty(Writer& w, bool known, double value) {
+NMEA_FIELD void put_real_or_empty(Writer& w, bool known, double value) {
   if (!known) return put_empty(w);
   if (!std::isfinite(value)) return w.fail();
   put_real_field<1, Precision>(w, value);
@@ -235,14 +237,14 @@ NMEA_ALWAYS_INLINE void put_real_or_empty(Writer& w, bool known, double value) {
 
 // A field of a whole number of at least `Width` digits where `known`, else empty.
 template <int Width, BodyWriter Writer>
-NMEA_ALWAYS_INLINE void put_int_or_empty(Writer& w, bool known, int value) {
+NMEA_FIELD void put_int_or_empty(Writer& w, bool known, int value) {
   if (!known) return put_empty(w);
   put_int_field<Width>(w, value);
 }
 
 // A field of one letter where `c` is one, else empty.
 template <BodyWriter Writer>
-NMEA_ALWAYS_INLINE void put_letter_or_empty(Writer& w, char c) {
+NMEA_FIELD void put_letter_or_empty(Writer& w, char c) {
   if (c == 0) return put_empty(w);
   if (c < 'A' || c > 'Z') return w.fail();
   put_char_field(w, c);
@@ -267,11 +269,15 @@ NMEA_ALWAYS_INLINE void put_clock(Writer& w, bool known, const nmea_clock& t) {
   }
 }
 
-// 10^Digits, as a type.
+// 10^Digits, as a type, so that its divisions are by constants.
 template <int Digits>
 struct Scale {
   static constexpr int digits = Digits;
   static constexpr std::uint64_t value = pow10(Digits);
+};
+struct RuntimeScale {
+  int digits;
+  std::uint64_t value;
 };
 
 // A latitude (`degree_digits` 2) or longitude (3) as ddmm.mmmm or dddmm.mmmm with `decimals`
@@ -292,16 +298,20 @@ NMEA_ALWAYS_INLINE void put_coordinate(Writer& w, bool known, double degrees, in
     const double scaled = magnitude * 60 * static_cast<double>(scale.value);
     auto total = static_cast<std::uint64_t>(scaled);
     total += scaled - static_cast<double>(total) >= 0.5;
-    constexpr std::uint64_t kPerDegree = 60 * decltype(scale)::value;
-    const std::uint64_t whole = total / kPerDegree, minutes = total % kPerDegree;
+    const std::uint64_t per_degree = 60 * scale.value;
+    const std::uint64_t whole = total / per_degree, minutes = total % per_degree;
     put_digits(w, whole * 100 + minutes / scale.value, degree_digits + 2, ',');
-    put_digits(w, minutes % scale.value, decltype(scale)::digits, '.');
+    put_digits(w, minutes % scale.value, scale.digits, '.');
   };
-  switch (decimals) {
-    case 5: put(Scale<5>{}); break;
-    case 6: put(Scale<6>{}); break;
-    case 7: put(Scale<7>{}); break;
-    default: put(Scale<4>{}); break;
+  if constexpr (NMEAKIT_SIZE_FIRST) {
+    put(RuntimeScale{decimals, pow10(decimals)});  // one copy of the code
+  } else {
+    switch (decimals) {
+      case 5: put(Scale<5>{}); break;
+      case 6: put(Scale<6>{}); break;
+      case 7: put(Scale<7>{}); break;
+      default: put(Scale<4>{}); break;
+    }
   }
   put_char_field(w, degrees < 0 ? negative : positive);
 }
@@ -315,21 +325,21 @@ NMEA_ALWAYS_INLINE void put_coordinates(Writer& w, const Output& o) {
 
 // A copy of text written once.
 template <BodyWriter Writer>
-NMEA_ALWAYS_INLINE void put_repeated(Writer& w, const RepeatedText& t) {
+NMEA_FIELD void put_repeated(Writer& w, const RepeatedText& t) {
   if (t.length < 0) return w.fail();
   w.put(FieldText{t.bytes, t.length, t.xor_bytes});
 }
 
 // The time, where the state holds one.
 template <BodyWriter Writer>
-NMEA_ALWAYS_INLINE void put_time(Writer& w, const Output& o) {
+NMEA_FIELD void put_time(Writer& w, const Output& o) {
   if (!holds(o, NMEA_HAS_TIME)) return put_empty(w);
   put_repeated(w, o.time);
 }
 
 // The position where `known`, else its four fields empty.
 template <BodyWriter Writer>
-NMEA_ALWAYS_INLINE void put_position(Writer& w, const Output& o, bool known) {
+NMEA_FIELD void put_position(Writer& w, const Output& o, bool known) {
   if (known) return put_repeated(w, o.position);
   put_coordinate(w, false, 0, 2, 4, 'N', 'S');
   put_coordinate(w, false, 0, 3, 4, 'E', 'W');
@@ -337,7 +347,7 @@ NMEA_ALWAYS_INLINE void put_position(Writer& w, const Output& o, bool known) {
 
 // An altitude in metres (1 decimal, or 3 with more coordinate decimals), where `known`.
 template <BodyWriter Writer>
-NMEA_ALWAYS_INLINE void put_metres(Writer& w, const Output& o, bool known, double value) {
+NMEA_FIELD void put_metres(Writer& w, const Output& o, bool known, double value) {
   if (o.precise) return put_real_or_empty<3>(w, known, value);
   put_real_or_empty<1>(w, known, value);
 }

@@ -1,4 +1,6 @@
-// Every public function of the library, for the measure of all its code (scripts/check-firmware).
+// Every function of the library's first interface (nmea_info, its sentences, the writer and
+// reader of the five kinds, the text functions), for the measure of its code
+// (scripts/check-firmware); size_all.cpp adds nmea_gnss and nmea_write.
 #include <nmea/nmea.h>
 #include <nmea/tok.hpp>
 
