@@ -3,14 +3,20 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
+#include <pty.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace nmea_sim {
 namespace {
+
+constexpr std::size_t kMostQueued = 64 * 1024;
+constexpr std::size_t kMostClients = 64;
 
 // A file descriptor that closes itself.
 class Descriptor {
@@ -39,8 +45,9 @@ HostPort split(const std::string& address, const char* default_host) {
   const std::size_t colon = address.rfind(':');
   if (colon == std::string::npos) return {default_host, address};
   std::string host = address.substr(0, colon);
-  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
     host = host.substr(1, host.size() - 2);
+  }
   return {host, address.substr(colon + 1)};
 }
 
@@ -56,20 +63,38 @@ addrinfo* resolve(const HostPort& where, int type, bool passive) {
   return found;
 }
 
+std::string error_text(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// "host:port" of a socket's own address.
+std::string address_of(int fd) {
+  sockaddr_storage address = {};
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  char host[NI_MAXHOST] = "?", port[NI_MAXSERV] = "?";
+  getnameinfo(reinterpret_cast<sockaddr*>(&address), length, host, sizeof host, port, sizeof port,
+              NI_NUMERICHOST | NI_NUMERICSERV);
+  const bool six = address.ss_family == AF_INET6;
+  return (six ? "[" : "") + std::string(host) + (six ? "]:" : ":") + port;
+}
+
 class FileOutput : public Output {
  public:
-  FileOutput(std::FILE* file, bool owned) : file_(file), owned_(owned) {}
+  FileOutput(std::FILE* file, bool owned, std::string name)
+      : file_(file), owned_(owned), name_(std::move(name)) {}
   ~FileOutput() override {
     if (owned_) std::fclose(file_);
   }
   void write(std::string_view sentences) override {
-    std::fwrite(sentences.data(), 1, sentences.size(), file_);
-    std::fflush(file_);
+    if (std::fwrite(sentences.data(), 1, sentences.size(), file_) != sentences.size() ||
+        std::fflush(file_) != 0) {
+      throw OutputError(error_text(name_));
+    }
   }
 
  private:
   std::FILE* file_;
   bool owned_;
+  std::string name_;
 };
 
 class TcpServer : public Output {
@@ -77,29 +102,44 @@ class TcpServer : public Output {
   explicit TcpServer(Descriptor listener) : listener_(std::move(listener)) {}
 
   void write(std::string_view sentences) override {
-    accept_waiting_clients();
+    serve();
     for (auto client = clients_.begin(); client != clients_.end();) {
-      const ssize_t sent =
-          send(client->get(), sentences.data(), sentences.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-      if (sent == static_cast<ssize_t>(sentences.size())) {
+      client->queued.append(sentences);
+      if (flush(*client) && client->queued.size() <= kMostQueued) {
         ++client;
       } else {
-        client = clients_.erase(client);  // slow or gone: its socket closes
+        client = clients_.erase(client);  // gone, or too far behind: its socket closes
       }
     }
   }
+  int watched() const override { return listener_.get(); }
+  void serve() override {
+    for (;;) {
+      Descriptor fd(accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+      if (fd.get() < 0) return;  // none waiting, or a failed handshake
+      if (clients_.size() < kMostClients) clients_.push_back({std::move(fd), {}});
+    }
+  }
+  int clients() const override { return static_cast<int>(clients_.size()); }
 
  private:
-  void accept_waiting_clients() {
-    for (;;) {
-      const int fd = accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) return;  // none waiting (EAGAIN) or a failed handshake
-      clients_.emplace_back(fd);
+  struct Client {
+    Descriptor socket;
+    std::string queued;
+  };
+  // Sends what the client can take now; false where it has gone.
+  static bool flush(Client& c) {
+    while (!c.queued.empty()) {
+      const ssize_t sent =
+          send(c.socket.get(), c.queued.data(), c.queued.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (sent < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+      c.queued.erase(0, static_cast<std::size_t>(sent));
     }
+    return true;
   }
 
   Descriptor listener_;
-  std::vector<Descriptor> clients_;
+  std::vector<Client> clients_;
 };
 
 class UdpOutput : public Output {
@@ -108,14 +148,9 @@ class UdpOutput : public Output {
       : socket_(std::move(socket)), to_(to), length_(length) {}
 
   void write(std::string_view sentences) override {
-    for (std::size_t at = 0; at < sentences.size();) {
-      std::size_t end = sentences.find('\n', at);
-      end = end == std::string_view::npos ? sentences.size() : end + 1;
-      // A datagram that cannot go now is lost, as UDP allows.
-      sendto(socket_.get(), sentences.data() + at, end - at, MSG_DONTWAIT,
-             reinterpret_cast<const sockaddr*>(&to_), length_);
-      at = end;
-    }
+    // A datagram that cannot go now is lost, as UDP allows.
+    sendto(socket_.get(), sentences.data(), sentences.size(), MSG_DONTWAIT,
+           reinterpret_cast<const sockaddr*>(&to_), length_);
   }
 
  private:
@@ -124,7 +159,20 @@ class UdpOutput : public Output {
   socklen_t length_;
 };
 
-std::string error_text(const std::string& what) { return what + ": " + std::strerror(errno); }
+class PtyOutput : public Output {
+ public:
+  PtyOutput(Descriptor master, Descriptor slave)
+      : master_(std::move(master)), slave_(std::move(slave)) {}
+  void write(std::string_view sentences) override {
+    // Non-blocking: what does not fit in the terminal's queue now is dropped.
+    const ssize_t written = ::write(master_.get(), sentences.data(), sentences.size());
+    static_cast<void>(written);
+  }
+
+ private:
+  Descriptor master_;
+  Descriptor slave_;  // kept open, so that the terminal lives between readers
+};
 
 }  // namespace
 
@@ -135,14 +183,14 @@ int port_of(const std::string& address) {
     return -1;
   }
   const int value = std::stoi(port);
-  return value >= 1 && value <= 65535 ? value : -1;
+  return value <= 65535 ? value : -1;
 }
 
 std::unique_ptr<Output> open_file(const std::string& path) {
-  if (path == "-") return std::make_unique<FileOutput>(stdout, false);
+  if (path == "-") return std::make_unique<FileOutput>(stdout, false, "standard output");
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) throw OutputError(error_text(path));
-  return std::make_unique<FileOutput>(file, true);
+  return std::make_unique<FileOutput>(file, true, path);
 }
 
 std::unique_ptr<Output> open_tcp_server(const std::string& address) {
@@ -152,9 +200,10 @@ std::unique_ptr<Output> open_tcp_server(const std::string& address) {
   const bool ready = listener.get() >= 0 &&
                      setsockopt(listener.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
                      bind(listener.get(), found->ai_addr, found->ai_addrlen) == 0 &&
-                     listen(listener.get(), 16) == 0;
+                     listen(listener.get(), 128) == 0;
   freeaddrinfo(found);
   if (!ready) throw OutputError(error_text("tcp " + address));
+  std::fprintf(stderr, "nmea-sim: serving TCP on %s\n", address_of(listener.get()).c_str());
   return std::make_unique<TcpServer>(std::move(listener));
 }
 
@@ -167,6 +216,21 @@ std::unique_ptr<Output> open_udp(const std::string& address) {
   freeaddrinfo(found);
   if (socket_fd.get() < 0) throw OutputError(error_text("udp " + address));
   return std::make_unique<UdpOutput>(std::move(socket_fd), to, length);
+}
+
+std::unique_ptr<Output> open_pty() {
+  int master = -1, slave = -1;
+  char name[256] = {};
+  if (openpty(&master, &slave, name, nullptr, nullptr) != 0) throw OutputError(error_text("pty"));
+  Descriptor m(master), s(slave);
+  termios raw = {};
+  tcgetattr(slave, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(slave, TCSANOW, &raw);
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  std::fprintf(stderr, "nmea-sim: writing to the pseudo-terminal %s\n", name);
+  return std::make_unique<PtyOutput>(std::move(m), std::move(s));
 }
 
 }  // namespace nmea_sim

@@ -1,5 +1,6 @@
-// Where the simulator's sentences go: standard output, a file, the clients of a TCP server,
-// or UDP datagrams.
+// Where the simulator's sentences go, several at once: standard output or files, the clients of
+// a TCP server, UDP datagrams, pseudo-terminals. A slow or vanished client never holds up the
+// others or the feed; a file that cannot be written ends the run.
 #ifndef NMEA_SIM_OUTPUT_H
 #define NMEA_SIM_OUTPUT_H
 
@@ -11,7 +12,7 @@
 
 namespace nmea_sim {
 
-// A destination that cannot be opened; the message says why.
+// A destination that cannot be opened or written; the message says which and why.
 class OutputError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -20,22 +21,33 @@ class OutputError : public std::runtime_error {
 class Output {
  public:
   virtual ~Output() = default;
-  // Writes one update: the sentences of a batch, each ended by CR LF.
+  // Writes one update: the sentences of an epoch, each ended by CR LF. Throws OutputError
+  // where a file cannot take it.
   virtual void write(std::string_view sentences) = 0;
+  // A descriptor to watch between updates (a TCP listener), or -1.
+  virtual int watched() const { return -1; }
+  // Takes what the watched descriptor has (new clients).
+  virtual void serve() {}
+  // Clients connected (TCP), or -1 where the output has none.
+  virtual int clients() const { return -1; }
 };
 
 // Standard output (`path` "-") or a file, flushed after every update.
 std::unique_ptr<Output> open_file(const std::string& path);
 
-// A TCP server on `address` ("[host:]port", host 127.0.0.1 when left out) that sends every
-// update to all connected clients. A client that cannot take an update at once, or has
-// gone, is dropped: it never holds up the others or the feed.
+// A TCP server on "[host:]port" (host 127.0.0.1 when left out, port 0 for any free one), which
+// says on standard error where it listens. Up to 64 clients, each with up to 64 KiB queued: a
+// client that falls further behind, or goes, is dropped.
 std::unique_ptr<Output> open_tcp_server(const std::string& address);
 
-// One UDP datagram per sentence to `address` ("host:port").
+// One UDP datagram per update to "host:port".
 std::unique_ptr<Output> open_udp(const std::string& address);
 
-// The port of "[host:]port", or -1 when it is none of 1 to 65535.
+// A pseudo-terminal in raw mode, whose path (/dev/pts/N) it says on standard error. What a
+// reader does not take in time is dropped.
+std::unique_ptr<Output> open_pty();
+
+// The port of "[host:]port", or -1 when it is none of 0 to 65535.
 int port_of(const std::string& address);
 
 }  // namespace nmea_sim

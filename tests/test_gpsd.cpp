@@ -1,163 +1,222 @@
-// nmea-sim against gpsd, the daemon most Linux navigation software reads from: the simulator
-// serves TCP on a free loopback port, gpsd reads it as tcp://, gpspipe prints gpsd's JSON
-// reports, and the fix and sky in them must be what the simulator sent. Every wait is
-// bounded, and every process started is ended by its id, on failure too.
+// nmea-sim against gpsd, the daemon most Linux navigation software reads from, over TCP, UDP
+// and a pseudo-terminal: a route of waypoints with an outage under four constellations. gpsd's
+// TPVs must follow the route, its mode drop for the outage and come back, its SKY list the
+// simulated satellites, and the DOPs it computes from their geometry agree with the simulator's.
+// Every wait is bounded, and every process started is ended by its id.
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cerrno>
+
+#include <GeographicLib/Geodesic.hpp>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
+#include <cmath>
 #include <ctime>
-#include <set>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "gpsd_ids.h"
 #include "processes.h"
-#include "track.h"
+#include "receiver.h"
+#include "route.h"
 
 namespace {
 
+using nlohmann::json;
 using nmea_test::Child;
 using nmea_test::Clock;
-using nmea_test::free_port;
-using nmea_test::on_path;
-using nmea_test::wait_for_port;
 
-// A number after "key": in a JSON line; NaN when it is not there.
-double number(const std::string& json, const std::string& key) {
-  const std::size_t at = json.find("\"" + key + "\":");
-  if (at == std::string::npos) return NAN;
-  return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
-}
+constexpr double kSpeed = 8.0;  // metres per second along the route
+const std::vector<std::string> kWaypoints = {"50.0,36.0", "50.002,36.0", "50.002,36.003"};
 
-// The "time" of a JSON report as seconds since the epoch; NaN when absent.
-double time_of(const std::string& json) {
-  const std::size_t at = json.find("\"time\":\"");
-  if (at == std::string::npos) return NAN;
-  std::tm tm = {};
-  const char* rest = strptime(json.c_str() + at + 8, "%Y-%m-%dT%H:%M:%S", &tm);
-  if (rest == nullptr) return NAN;
-  const double fraction = *rest == '.' ? std::strtod(rest, nullptr) : 0.0;
-  return static_cast<double>(timegm(&tm)) + fraction;
-}
-
-std::set<int> prns_of(const std::string& json) {
-  std::set<int> prns;
-  for (std::size_t at = json.find("\"PRN\":"); at != std::string::npos;
-       at = json.find("\"PRN\":", at + 1)) {
-    prns.insert(std::atoi(json.c_str() + at + 6));
+// Reads lines of a child's output until `done` says so or `seconds` pass.
+template <typename Done>
+void read_lines(int fd, int seconds, Done done) {
+  std::string pending;
+  const auto end = Clock::now() + std::chrono::seconds(seconds);
+  while (Clock::now() < end) {
+    pollfd ready = {fd, POLLIN, 0};
+    if (poll(&ready, 1, 200) <= 0) continue;
+    char chunk[8192];
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n <= 0) return;
+    pending.append(chunk, static_cast<std::size_t>(n));
+    for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
+      if (done(pending.substr(0, nl))) return;
+    }
   }
-  return prns;
 }
 
-TEST(Gpsd, DecodesTheSimulatorsFeed) {
-  if (!on_path("gpsd") || !on_path("gpspipe")) {
+struct GpsdRun {
+  std::vector<json> tpvs;  // with a time
+  json sky;                // the last with satellites and gpsd's own DOPs before the outage
+  std::string sky_time;    // the time of the TPV before it
+};
+
+// nmea-sim feeding gpsd by `how` (tcp, udp or pty), until gpsd has reported the outage and
+// the fix after it.
+GpsdRun run_through(const std::string& how, const std::string& start) {
+  GpsdRun run;
+  int err_pipe[2];
+  if (pipe(err_pipe) != 0) return run;
+  std::vector<std::string> sim = {
+      NMEA_SIM_PATH,        "--start", start,      "--rate", "2",
+      "--duration",         "16",      "--outage", "5+3",    "--sentences",
+      "RMC,GGA,GSA,GSV,VTG"};
+  for (const std::string& w : kWaypoints) sim.insert(sim.end(), {"--waypoint", w});
+  sim.insert(sim.end(), {"--speed", std::to_string(kSpeed * 3600 / 1852)});
+  int udp_port = 0;
+  if (how == "tcp") sim.insert(sim.end(), {"--tcp", "127.0.0.1:0", "--wait-for-client"});
+  if (how == "udp") {
+    udp_port = nmea_test::free_port();
+    sim.insert(sim.end(), {"--udp", "127.0.0.1:" + std::to_string(udp_port)});
+  }
+  if (how == "pty") sim.push_back("--pty");
+  // The device, from what nmea-sim says on standard error; UDP: gpsd listens first.
+  std::unique_ptr<Child> gpsd;
+  const int gpsd_port = nmea_test::free_port();
+  const std::string socket_file =
+      "/tmp/nmeakit-sim-" + std::to_string(getpid()) + "-" + how + ".sock";
+  const auto start_gpsd = [&](const std::string& device) {
+    gpsd = std::make_unique<Child>(std::vector<std::string>{
+        "gpsd", "-N", "-n", "-b", "-S", std::to_string(gpsd_port), "-F", socket_file, device});
+  };
+  if (how == "udp") start_gpsd("udp://127.0.0.1:" + std::to_string(udp_port));
+  if (how == "udp") nmea_test::wait_for_port(gpsd_port, *gpsd, std::chrono::seconds(10));
+  Child simulator(sim, -1, err_pipe[1]);
+  close(err_pipe[1]);
+  if (how != "udp") {
+    read_lines(err_pipe[0], 10, [&](const std::string& line) {
+      const std::size_t tcp = line.find("serving TCP on ");
+      const std::size_t pty = line.find("pseudo-terminal ");
+      if (tcp != std::string::npos) start_gpsd("tcp://" + line.substr(tcp + 15));
+      if (pty != std::string::npos) start_gpsd(line.substr(pty + 16));
+      return gpsd != nullptr;
+    });
+    if (gpsd == nullptr) return run;
+    nmea_test::wait_for_port(gpsd_port, *gpsd, std::chrono::seconds(10));
+  }
+  int out_pipe[2];
+  if (pipe(out_pipe) != 0) return run;
+  Child gpspipe({"gpspipe", "-w", "-x", "40", "127.0.0.1:" + std::to_string(gpsd_port)},
+                out_pipe[1]);
+  close(out_pipe[1]);
+  bool lost = false;
+  read_lines(out_pipe[0], 40, [&](const std::string& line) {
+    const json report = json::parse(line, nullptr, false);
+    if (report.is_discarded() || !report.contains("class")) return false;
+    if (report["class"] == "TPV" && report.contains("time")) {
+      run.tpvs.push_back(report);
+      lost = lost || report.value("mode", 0) == 1;
+      return lost && report.value("mode", 0) == 3;  // the fix back after the outage
+    }
+    if (report["class"] == "SKY" && report.contains("satellites") && !lost &&
+        report.contains("xdop") && !run.tpvs.empty()) {
+      run.sky = report;
+      run.sky_time = run.tpvs.back()["time"];
+    }
+    return false;
+  });
+  close(out_pipe[0]);
+  close(err_pipe[0]);
+  unlink(socket_file.c_str());
+  return run;
+}
+
+std::string utc_text(std::time_t t) {
+  std::tm tm;
+  gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return text;
+}
+
+double seconds_of(const std::string& time) {
+  std::tm tm = {};
+  const char* rest = strptime(time.c_str(), "%Y-%m-%dT%H:%M:%S", &tm);
+  return static_cast<double>(timegm(&tm)) + (rest && *rest == '.' ? std::strtod(rest, nullptr) : 0);
+}
+
+class GpsdReadsTheSimulator : public testing::TestWithParam<std::string> {};
+
+TEST_P(GpsdReadsTheSimulator, RouteOutageSkyAndDops) {
+  if (!nmea_test::on_path("gpsd") || !nmea_test::on_path("gpspipe")) {
     if (std::getenv("NMEAKIT_REQUIRE_GPSD") != nullptr) FAIL() << "gpsd or gpspipe is missing";
     GTEST_SKIP() << "no gpsd here (Debian's gpsd and gpsd-clients)";
   }
-  constexpr double kLatitude = 50.1, kLongitude = 36.2, kCourse = 45.0, kKnots = 20.0, kRate = 2.0;
-  constexpr int kSatellites = 9, kSeed = 7;
-  const double start = static_cast<double>(std::time(nullptr));  // gpsd wants a recent date
-  const int sim_port = free_port(), gpsd_port = free_port();
-  const std::string socket_file = "/tmp/nmeakit-gpsd-" + std::to_string(getpid()) + ".sock";
+  const std::time_t start = std::time(nullptr);  // gpsd wants a recent date
+  const GpsdRun run = run_through(GetParam(), utc_text(start));
+  ASSERT_FALSE(run.tpvs.empty()) << "no TPV from gpsd";
+  ASSERT_FALSE(run.sky.is_null()) << "no SKY from gpsd";
 
-  std::tm start_tm;
-  const std::time_t start_seconds = static_cast<std::time_t>(start);
-  gmtime_r(&start_seconds, &start_tm);
-  char start_text[32];
-  std::strftime(start_text, sizeof start_text, "%Y-%m-%dT%H:%M:%SZ", &start_tm);
-  Child sim({NMEA_SIM_PATH,
-             "--tcp",
-             "127.0.0.1:" + std::to_string(sim_port),
-             "--rate",
-             "2",
-             "--lat",
-             "50.1",
-             "--lon",
-             "36.2",
-             "--course",
-             "45",
-             "--speed",
-             "20",
-             "--start",
-             start_text,
-             "--satellites",
-             std::to_string(kSatellites),
-             "--seed",
-             std::to_string(kSeed),
-             "--duration",
-             "60"});
-  ASSERT_TRUE(sim.started());
-  ASSERT_TRUE(wait_for_port(sim_port, sim, std::chrono::seconds(5))) << "nmea-sim listens";
+  // The same route and receiver as the simulator's.
+  std::vector<nmea_sim::Waypoint> points;
+  for (const std::string& w : kWaypoints) points.push_back(nmea_sim::parse_waypoint(w));
+  const nmea_sim::Route route = nmea_sim::Route::through(points, kSpeed, 3.0, false);
+  nmea_sim::ReceiverSettings settings;
+  settings.systems = (1u << NMEA_SYSTEM_GPS) | (1u << NMEA_SYSTEM_GLONASS) |
+                     (1u << NMEA_SYSTEM_GALILEO) | (1u << NMEA_SYSTEM_BEIDOU);
+  settings.outages = {{5, 3}};
+  const nmea_sim::Receiver receiver(route, settings);
 
-  Child gpsd({"gpsd", "-N", "-n", "-b", "-S", std::to_string(gpsd_port), "-F", socket_file,
-              "tcp://127.0.0.1:" + std::to_string(sim_port)});
-  ASSERT_TRUE(gpsd.started());
-  ASSERT_TRUE(wait_for_port(gpsd_port, gpsd, std::chrono::seconds(10))) << "gpsd listens";
-
-  int pipe_fds[2];
-  ASSERT_EQ(pipe(pipe_fds), 0);
-  Child gpspipe({"gpspipe", "-w", "-x", "30", "127.0.0.1:" + std::to_string(gpsd_port)},
-                pipe_fds[1]);
-  close(pipe_fds[1]);
-  ASSERT_TRUE(gpspipe.started());
-
-  // Reports until a 3D fix and a sky with all satellites, for 30 seconds at the most.
-  std::string tpv, sky, pending;
-  const auto end = Clock::now() + std::chrono::seconds(30);
-  while ((tpv.empty() || sky.empty()) && Clock::now() < end) {
-    pollfd ready = {pipe_fds[0], POLLIN, 0};
-    if (poll(&ready, 1, 500) <= 0) continue;
-    char chunk[4096];
-    const ssize_t n = read(pipe_fds[0], chunk, sizeof chunk);
-    if (n <= 0) break;
-    pending.append(chunk, static_cast<std::size_t>(n));
-    for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
-      const std::string line = pending.substr(0, nl);
-      if (line.find("\"class\":\"TPV\"") != std::string::npos && number(line, "mode") == 3 &&
-          !std::isnan(number(line, "track"))) {
-        tpv = line;
-      }
-      if (line.find("\"class\":\"SKY\"") != std::string::npos &&
-          prns_of(line).size() == static_cast<std::size_t>(kSatellites)) {
-        sky = line;
-      }
+  bool fixed_before = false, lost = false, fixed_after = false;
+  for (const json& tpv : run.tpvs) {
+    const double t = seconds_of(tpv["time"]) - static_cast<double>(start);
+    const int mode = tpv.value("mode", 0);
+    if (t >= 5 && t < 8) {
+      EXPECT_EQ(mode, 1) << "in the outage, at " << t << " s";
+      lost = lost || mode == 1;
+      continue;
     }
+    if (mode != 3) continue;
+    (lost ? fixed_after : fixed_before) = true;
+    const nmea_sim::Fix f = route.at(t);
+    double off = 0;
+    GeographicLib::Geodesic::WGS84().Inverse(tpv["lat"], tpv["lon"], f.latitude, f.longitude, off);
+    EXPECT_LT(off, 0.2) << "metres from the route at " << t << " s";
   }
-  close(pipe_fds[0]);
-  unlink(socket_file.c_str());
-  ASSERT_FALSE(tpv.empty()) << "no 3D fix from gpsd";
-  ASSERT_FALSE(sky.empty()) << "no sky view from gpsd";
-  std::printf("gpsd reported: %s\n", tpv.c_str());
+  EXPECT_TRUE(fixed_before && lost && fixed_after) << "a fix, the outage, a fix again";
 
-  // The update of that time, as the simulator computed it.
-  const double time = time_of(tpv);
-  const double update = std::round((time - start) * kRate);
-  EXPECT_NEAR(time, start + update / kRate, 0.01) << "a time of one of the updates";
-  const double seconds = update / kRate;
-  const nmea_sim::Point sent =
-      nmea_sim::Track({kLatitude, kLongitude, kCourse}, kKnots).at(seconds);
-  constexpr double kMinutesDecimals = 0.0001 / 60 + 1e-9;  // ddmm.mmmm
-  EXPECT_NEAR(number(tpv, "lat"), sent.latitude, kMinutesDecimals);
-  EXPECT_NEAR(number(tpv, "lon"), sent.longitude, kMinutesDecimals);
-  EXPECT_NEAR(number(tpv, "speed"), kKnots * 1852.0 / 3600.0, 0.05 * 1852.0 / 3600.0 + 1e-3)
-      << "m/s, from a speed written with one decimal";
-  EXPECT_NEAR(number(tpv, "track"), sent.course, 0.05 + 1e-6);
+  // The sky of the SKY's epoch, satellite by satellite.
+  const double t = seconds_of(run.sky_time) - static_cast<double>(start);
+  auto sent = std::make_unique<nmea_gnss>();
+  receiver.state(sent.get(), static_cast<long long>(start) * 1000, t, 0, nmea_sim::Noise(0, 60, 1));
+  std::map<nmea_test::GpsdId, const nmea_gnss_satellite*> expected;
+  for (int i = 0; i < sent->satellite_count; ++i)
+    expected[nmea_test::gpsd_id(sent->satellites[i])] = &sent->satellites[i];
+  for (const json& s : run.sky["satellites"]) {
+    const nmea_test::GpsdId id{s["gnssid"], s["svid"], s.value("sigid", 0)};
+    const auto found = expected.find(id);
+    if (found == expected.end()) {
+      ADD_FAILURE() << "gpsd lists " << id.gnssid << ":" << id.svid << ", not simulated at " << t
+                    << " s";
+      continue;
+    }
+    EXPECT_EQ(s.value("el", -1.0), found->second->elevation);
+    EXPECT_EQ(s.value("az", -1.0), found->second->azimuth);
+    EXPECT_EQ(s.value("used", false), (found->second->flags & NMEA_SAT_USED) != 0);
+    expected.erase(found);
+  }
+  EXPECT_TRUE(expected.empty()) << expected.size() << " simulated satellites gpsd does not list";
 
-  std::set<int> simulated;
-  for (const nmea_satellite& s : nmea_sim::Sky(kSatellites, kSeed).at(seconds))
-    simulated.insert(s.prn);
-  EXPECT_EQ(prns_of(sky), simulated);
+  // gpsd's own dilutions from the satellites' geometry against the simulator's.
+  const double xdop = run.sky["xdop"];
+  const double ydop = run.sky["ydop"];
+  const double gdop = run.sky["gdop"];
+  const double tdop = run.sky["tdop"];
+  const double hdop = run.sky["hdop"];
+  const double pdop = run.sky["pdop"];
+  EXPECT_NEAR(std::hypot(xdop, ydop) / hdop, 1.0, 0.05);
+  EXPECT_NEAR(std::sqrt(gdop * gdop - tdop * tdop) / pdop, 1.0, 0.05);
+  std::printf("%s: gpsd's HDOP from the geometry %.3f, the simulator's %.2f; PDOP %.3f and %.2f\n",
+              GetParam().c_str(), std::hypot(xdop, ydop), hdop,
+              std::sqrt(gdop * gdop - tdop * tdop), pdop);
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, GpsdReadsTheSimulator, testing::Values("tcp", "udp", "pty"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 }  // namespace

@@ -1,0 +1,74 @@
+// The simulated receiver: its position on the route with seeded noise, the satellites it sees
+// and uses, the fix they allow, and the state (nmea_gnss) that the library writes as sentences.
+#ifndef NMEA_SIM_RECEIVER_H
+#define NMEA_SIM_RECEIVER_H
+
+#include <nmea/gnss.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "route.h"
+#include "sky.h"
+
+namespace nmea_sim {
+
+// A span of the run, seconds from its start.
+struct Window {
+  double start, duration;
+  bool holds(double t) const { return t >= start && t < start + duration; }
+};
+
+struct ReceiverSettings {
+  unsigned systems = 0;         // bits 1 << NMEA_SYSTEM_ of the constellations tracked
+  bool second_signals = false;  // L5, E5a and B2a besides L1, E1 and B1I
+  double mask = 5;              // elevation mask, degrees: satellites below it are not used
+  int fix_quality = 1;          // GGA's quality of a fix: 1 GPS, 2 differential, 4 RTK, ...
+  double noise = 0;             // sigma of the horizontal position noise, metres
+  double noise_time = 60;       // its correlation time, seconds
+  std::uint32_t seed = 1;
+  std::vector<Window> outages;   // no fix
+  std::vector<Window> degraded;  // a street canyon: fewer satellites, worse geometry
+};
+
+// Seeded Gauss-Markov noise in metres north, east and up, with sigma `sigma` (up 1.5 times
+// that) and correlation time `tau`: each step depends on the one before.
+class Noise {
+ public:
+  Noise(double sigma, double tau, std::uint32_t seed);
+  // The noise after a step of `dt` seconds.
+  void step(double dt);
+  double north() const { return value_[0]; }
+  double east() const { return value_[1]; }
+  double up() const { return value_[2]; }
+
+ private:
+  double sigma_, tau_;
+  double value_[3] = {};
+  std::mt19937_64 random_;
+};
+
+class Receiver {
+ public:
+  Receiver(const Route& route, const ReceiverSettings& settings);
+
+  // The state at `seconds` after the start, UTC `start_ms` milliseconds since 1970 then; the
+  // update's number `update` seeds its signal levels. `noise` is the current position noise.
+  void state(nmea_gnss* g, long long start_ms, double seconds, long long update,
+             const Noise& noise) const;
+
+  const ReceiverSettings& settings() const { return settings_; }
+
+ private:
+  const Route& route_;
+  ReceiverSettings settings_;
+  std::vector<Orbit> orbits_;
+};
+
+// UTC milliseconds since 1970 as the state's clock and date.
+void set_time(nmea_gnss* g, long long utc_ms);
+
+}  // namespace nmea_sim
+
+#endif  // NMEA_SIM_RECEIVER_H

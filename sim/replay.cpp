@@ -1,0 +1,71 @@
+#include "replay.h"
+
+#include <nmea/sentences.h>
+
+#include <sstream>
+
+namespace nmea_sim {
+namespace {
+
+// The time of day that a sentence gives, seconds; negative where it gives none.
+double time_of_day(const std::string& line) {
+  nmea_sentence s;
+  if (nmea_read_sentence(line.data(), static_cast<int>(line.size()), &s, NMEA_READ_LENIENT) !=
+      NMEA_READ_OK) {
+    return -1;
+  }
+  const nmea_clock* t = nullptr;
+  unsigned long long present = 0;
+  switch (s.kind) {
+    case NMEA_KIND_GGA: t = &s.as.gga.time, present = s.as.gga.present; break;
+    case NMEA_KIND_RMC: t = &s.as.rmc.time, present = s.as.rmc.present; break;
+    case NMEA_KIND_GNS: t = &s.as.gns.time, present = s.as.gns.present; break;
+    case NMEA_KIND_GLL: t = &s.as.gll.time, present = s.as.gll.present; break;
+    case NMEA_KIND_ZDA: t = &s.as.zda.time, present = s.as.zda.present; break;
+    default: return -1;
+  }
+  if (!(present & NMEA_HAS_TIME)) return -1;
+  return t->hour * 3600.0 + t->minute * 60.0 + t->second + t->millisecond / 1000.0;
+}
+
+}  // namespace
+
+std::vector<Epoch> epochs_of(const std::string& text) {
+  std::vector<Epoch> epochs;
+  std::string waiting;                     // lines before the first time
+  double first = -1, last = -1, days = 0;  // last: of the latest epoch, days included
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    if (line.empty()) continue;
+    const std::string sentence = line + "\r\n";
+    const double t = time_of_day(line);
+    if (t >= 0 && first < 0) {
+      first = last = t;
+      epochs.push_back({0, waiting + sentence});
+      waiting.clear();
+      continue;
+    }
+    if (t >= 0) {
+      double at = t + days;
+      if (at < last - 43200) {  // past midnight
+        days += 86400;
+        at += 86400;
+      }
+      if (at > last) {
+        last = at;
+        epochs.push_back({at - first, sentence});
+        continue;
+      }
+    }
+    if (epochs.empty()) {
+      waiting += sentence;
+    } else {
+      epochs.back().sentences += sentence;
+    }
+  }
+  if (epochs.empty() && !waiting.empty()) epochs.push_back({0, waiting});
+  return epochs;
+}
+
+}  // namespace nmea_sim

@@ -1,0 +1,272 @@
+// nmea-sim as a user runs it: what its options refuse and how they say so, the updates a run
+// covers, its times, its outputs' errors, and replay's pace.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Result {
+  int status = -1;  // exit status; -1 where it did not end in time
+  std::string out, err;
+};
+
+// nmea-sim with `args`, ended after `seconds` if still running.
+Result run_sim(const std::vector<std::string>& args, double seconds = 10) {
+  std::vector<std::string> all = {NMEA_SIM_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2], err[2];
+  Result r;
+  if (pipe(out) != 0 || pipe(err) != 0) return r;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  close(err[1]);
+  if (spawned != 0) return r;
+  const auto end = Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+  bool open[2] = {true, true};
+  while ((open[0] || open[1]) && Clock::now() < end) {
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    if (poll(fds, 2, 100) <= 0) continue;
+    for (int k = 0; k < 2; ++k) {
+      if (!(fds[k].revents & (POLLIN | POLLHUP))) continue;
+      char chunk[65536];
+      const ssize_t n = read(fds[k].fd, chunk, sizeof chunk);
+      if (n <= 0) {
+        open[k] = false;
+        continue;
+      }
+      (k == 0 ? r.out : r.err).append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  } else if (WIFEXITED(status)) {
+    r.status = WEXITSTATUS(status);
+  }
+  close(out[0]);
+  close(err[0]);
+  return r;
+}
+
+std::vector<std::string> lines_with(const std::string& text, const std::string& kind) {
+  std::vector<std::string> found;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    if (line.find(kind) != std::string::npos) found.push_back(line);
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return found;
+}
+
+const std::vector<std::string> kQuick = {"--start", "2026-12-20T12:00:00Z", "--no-wait"};
+
+std::vector<std::string> quick(std::vector<std::string> args) {
+  args.insert(args.end(), kQuick.begin(), kQuick.end());
+  return args;
+}
+
+// Values that no run can use: exit status 2, and a message that names the option, the value
+// and what is allowed.
+TEST(SimOptions, RefusedWithTheValueAndTheRange) {
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--speed", "-3"}, "--speed: -3 is not in 0 to 2000"},
+      {{"--lat", "50N"}, "--lat: not a number: 50N"},
+      {{"--lat", "nan"}, "--lat: not a number: nan"},
+      {{"--lon", "181"}, "--lon: 181 is not in -180 to 180 degrees"},
+      {{"--course", "inf"}, "not a number: inf"},
+      {{"--altitude", ""}, "--altitude: not a number"},
+      {{"--altitude", "1e20"}, "is not in -1000 to 100000 metres"},
+      {{"--rate", "inf"}, "--rate: not a number: inf"},
+      {{"--rate", "1e-300"}, "--rate: 1e-300 is not in 0.01 to 100 Hz"},
+      {{"--count", "99999999999999999999"}, "not a whole number from 0 to 1000000000"},
+      {{"--duration", "1e19"}, "--duration: 1e19 is not in 0 to 1e+08 seconds"},
+      {{"--start", "2026-12-20T12:00:00.5e999Z"}, "expected now or YYYY-MM-DDTHH:MM:SS[.sss]Z"},
+      {{"--start", "1999-12-31T23:59:59Z"}, "is not in 2000-01-01T00:00:00Z to 2099"},
+      {{"--outage", "5"}, "expected START+DURATION"},
+      {{"--waypoint", "91,0", "--waypoint", "0,0"}, "latitude 91 is not in -90 to 90"},
+      {{"--waypoint", "50,36"}, "a route needs two points at least"},
+      {{"--mask", "90"}, "--mask: 90 is not in 0 to 89 degrees"},
+      {{"--constellations", "gps,compass"}, "compass not in"},
+      {{"--nmea", "3.0"}, "--nmea"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("--no-wait");
+    if (c.args.front() != "--start") args = quick(c.args);
+    const Result r = run_sim(args);
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+}
+
+// A run covers 0 to its duration inclusive, at instants rounded to the millisecond.
+TEST(SimRun, UpdatesAndTheirInstants) {
+  EXPECT_EQ(lines_with(run_sim(quick({"--duration", "2"})).out, "RMC,").size(), 3u);
+  EXPECT_EQ(lines_with(run_sim(quick({"--duration", "0.5"})).out, "RMC,").size(), 1u);
+  EXPECT_EQ(lines_with(run_sim(quick({"--count", "4"})).out, "RMC,").size(), 4u);
+
+  const auto ten = lines_with(run_sim(quick({"--rate", "10", "--count", "21"})).out, "RMC,");
+  ASSERT_EQ(ten.size(), 21u);
+  for (std::size_t k = 0; k < ten.size(); ++k) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%02d.%03d,", static_cast<int>(k / 10),
+                  static_cast<int>(k % 10 * 100));
+    EXPECT_EQ(ten[k].substr(11, 7), expected) << ten[k];
+  }
+  const auto hundred = lines_with(run_sim(quick({"--rate", "100", "--count", "300"})).out, "GGA,");
+  ASSERT_EQ(hundred.size(), 300u);
+  for (std::size_t k = 1; k < hundred.size(); ++k) {
+    EXPECT_NE(hundred[k].substr(7, 10), hundred[k - 1].substr(7, 10)) << "no time twice";
+  }
+}
+
+// What the run writes: the kinds asked for, conformant text, and no fix without satellites.
+TEST(SimRun, SentencesAndTheFix) {
+  const Result all = run_sim(quick({"--count", "1", "--sentences", "GGA,GNS,GLL,ZDA,GST"}));
+  EXPECT_EQ(all.status, 0) << all.err;
+  const char* kinds[] = {"GGA,", "GNS,", "GLL,", "ZDA,", "GST,"};
+  for (const char* kind : kinds) EXPECT_EQ(lines_with(all.out, kind).size(), 1u) << kind;
+  EXPECT_TRUE(lines_with(all.out, "RMC,").empty());
+
+  const Result masked = run_sim(quick({"--count", "1", "--constellations", "gps", "--mask", "89"}));
+  const auto gga = lines_with(masked.out, "GGA,");
+  ASSERT_EQ(gga.size(), 1u);
+  EXPECT_NE(gga[0].find(",,,,,0,"), std::string::npos) << "no position, quality 0: " << gga[0];
+  EXPECT_NE(lines_with(masked.out, "RMC,").at(0).find(",V,"), std::string::npos);
+}
+
+// Outputs that fail end the run with a message; TCP says where it listens.
+TEST(SimRun, OutputsAndTheirErrors) {
+  const Result full = run_sim(quick({"--count", "100", "--output", "/dev/full"}));
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("/dev/full"), std::string::npos) << full.err;
+
+  const Result missing = run_sim(quick({"--count", "1", "--output", "/nonexistent/dir/x.nmea"}));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
+
+  // A reader that goes: the run ends, not five minutes later.
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  close(p[0]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, p[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string path = NMEA_SIM_PATH, rate = "--rate", ten = "10";
+  char* argv[] = {path.data(), rate.data(), ten.data(), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(p[1]);
+  int status = 0;
+  for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "still running after its reader went";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+
+  const Result tcp = run_sim(quick({"--count", "1", "--tcp", "127.0.0.1:0"}));
+  EXPECT_EQ(tcp.status, 0);
+  EXPECT_NE(tcp.err.find("serving TCP on 127.0.0.1:"), std::string::npos) << tcp.err;
+}
+
+// A replayed log keeps its own timing, 10 times faster here, within 10 ms a sentence.
+TEST(SimReplay, KeepsTheLogsTiming) {
+  const std::string log = std::string(NMEA_TEST_DATA_DIR) + "/bu353-glonass.log";
+  const std::vector<std::string> args = {NMEA_SIM_PATH, "replay", log, "--speed-factor", "10"};
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  std::vector<std::string> all = args;
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  // When each GGA arrives, against its time in the log.
+  std::vector<std::pair<double, std::string>> arrivals;
+  std::string pending;
+  const auto begin = Clock::now();
+  while (Clock::now() < begin + std::chrono::seconds(20)) {
+    pollfd ready = {out[0], POLLIN, 0};
+    if (poll(&ready, 1, 200) <= 0) continue;
+    char chunk[4096];
+    const ssize_t n = read(out[0], chunk, sizeof chunk);
+    if (n <= 0) break;
+    const double at = std::chrono::duration<double>(Clock::now() - begin).count();
+    pending.append(chunk, static_cast<std::size_t>(n));
+    for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
+      const std::string line = pending.substr(0, nl);
+      if (line.size() > 16 && line.compare(3, 4, "GGA,") == 0)
+        arrivals.emplace_back(at, line.substr(7, 10));
+    }
+  }
+  close(out[0]);
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_GT(arrivals.size(), 15u);
+  const auto seconds_of = [](const std::string& t) {
+    return std::stod(t.substr(0, 2)) * 3600 + std::stod(t.substr(2, 2)) * 60 +
+           std::stod(t.substr(4));
+  };
+  const double t0 = seconds_of(arrivals.front().second), a0 = arrivals.front().first;
+  double worst = 0;
+  for (const auto& [at, time] : arrivals) {
+    worst = std::max(worst, std::fabs((at - a0) - (seconds_of(time) - t0) / 10));
+  }
+  EXPECT_LT(worst, 0.010) << "seconds off the log's pace";
+  std::printf("replay: %zu epochs, at most %.1f ms off the log's pace\n", arrivals.size(),
+              worst * 1000);
+}
+
+}  // namespace
