@@ -37,7 +37,7 @@ std::vector<Epoch> epochs_of(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-    if (line.empty()) continue;
+    if (line.empty() || (line[0] != '$' && line[0] != '!')) continue;  // comments and the like
     const std::string sentence = line + "\r\n";
     const double t = time_of_day(line);
     if (t >= 0 && first < 0) {

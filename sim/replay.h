@@ -15,7 +15,8 @@ struct Epoch {
   std::string sentences;  // each ended by CR LF
 };
 
-// The epochs of `text`: lines before the first time go with it; lines without a time join
+// The epochs of the sentences of `text` (lines that start with "$" or "!"; others, such as
+// comments, are left out): lines before the first time go with it; lines without a time join
 // the epoch of the time before them.
 std::vector<Epoch> epochs_of(const std::string& text);
 

@@ -96,7 +96,7 @@ Route Route::through(const std::vector<Waypoint>& given, double speed, double tu
   return r;
 }
 
-double Route::course_at(std::size_t leg, double t, double geodesic_course) const {
+double Route::course_at(std::size_t leg, double t, double geodesic_course, bool first_round) const {
   if (turn_rate_ <= 0) return geodesic_course;
   // Near a waypoint the course turns from the incoming leg's to the outgoing leg's at the turn
   // rate, the turn centred on the waypoint and no longer than half of either leg.
@@ -115,7 +115,7 @@ double Route::course_at(std::size_t leg, double t, double geodesic_course) const
   };
   const Leg& l = legs_[leg];
   const bool first = leg == 0, last = leg + 1 == legs_.size();
-  if ((!first || period_ > 0) && t <= (l.depart + l.end) / 2) {
+  if ((!first || (period_ > 0 && !first_round)) && t <= (l.depart + l.end) / 2) {
     const std::size_t before = first ? legs_.size() - 1 : leg - 1;
     const double c = turn(before, leg, l.start);
     if (!std::isnan(c)) return c;
@@ -139,6 +139,7 @@ Fix Route::at(double seconds) const {
     return f;
   }
   double t = seconds;
+  const bool first_round = period_ <= 0 || seconds < period_;  // it did not come from the end
   if (period_ > 0) t = std::fmod(std::max(t, 0.0), period_);
   std::size_t i = 0;
   while (i + 1 < legs_.size() && t >= legs_[i].end) ++i;
@@ -151,7 +152,7 @@ Fix Route::at(double seconds) const {
   f.altitude = l.altitude_from + (l.altitude_to - l.altitude_from) * share;
   const bool underway = t >= l.depart && t < l.end && (period_ > 0 || t < legs_.back().end);
   f.speed = underway ? l.speed : 0;
-  f.course = course_at(i, std::min(t, l.end), normalised(azimuth));
+  f.course = course_at(i, std::min(t, l.end), normalised(azimuth), first_round);
   return f;
 }
 
@@ -205,7 +206,7 @@ Waypoint parse_waypoint(const std::string& text) {
     throw RouteError("longitude " + parts[1] + " is not in -180 to 180");
   }
   double knots = 0;
-  if (parts.size() >= 3) {
+  if (parts.size() >= 3 && !parts[2].empty()) {  // LAT,LON,,WAIT: the route's speed
     if (!number_of(parts[2], &knots) || knots < 0 || knots > 2000) {
       throw RouteError("speed " + parts[2] + " is not in 0 to 2000 knots");
     }

@@ -61,7 +61,7 @@ class Route {
     double altitude_from, altitude_to;
   };
   Route() = default;
-  double course_at(std::size_t leg, double seconds, double geodesic_course) const;
+  double course_at(std::size_t leg, double seconds, double geodesic_course, bool first_round) const;
 
   std::vector<Leg> legs_;
   double period_ = 0;  // seconds of one round; 0 without loop
@@ -73,8 +73,8 @@ class Route {
 // with their elevations and times where it has them.
 std::vector<Waypoint> read_gpx(const std::string& path);
 
-// "LAT,LON[,SPEED[,WAIT]]" (degrees, knots, seconds) as a waypoint; throws RouteError with the
-// reason where it is not one.
+// "LAT,LON[,SPEED[,WAIT]]" (degrees, knots, seconds; SPEED empty for the route's) as a
+// waypoint; throws RouteError with the reason where it is not one.
 Waypoint parse_waypoint(const std::string& text);
 
 }  // namespace nmea_sim
