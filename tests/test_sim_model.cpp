@@ -73,6 +73,7 @@ TEST(Route, WaypointsLegsStopsTurnsAndLoops) {
   const Route loop = Route::through(points, 10.0, 3.0, true);
   const double closing = metres_between(50.01, 36.02, 50.0, 36.0);
   const double round = (first_leg + second_leg + closing) / 10 + 10;
+  EXPECT_NEAR(loop.at(0).course, 0.0, 1e-6) << "at the start it comes from nowhere";
   const Fix again = loop.at(round + first_leg / 20);
   EXPECT_NEAR(metres_between(again.latitude, again.longitude, half.latitude, half.longitude), 0,
               1e-6);
@@ -282,7 +283,7 @@ TEST(Replay, EpochsOfALogByItsTimes) {
     return body + tail;
   };
   const std::string log =
-      framed("$GPTXT,01,01,02,start") +
+      "# a comment, not a sentence\n" + framed("$GPTXT,01,01,02,start") +
       framed("$GPGGA,235959.50,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") +
       framed("$GPGSA,A,3,05,,,,,,,,,,,,1.8,1.0,1.5") +
       framed("$GPRMC,235959.50,A,4807.038,N,01131.000,E,1.0,90.0,201226,,,A") +
