@@ -84,7 +84,8 @@ CLI::Validator window_check() {
         char* end = nullptr;
         bool ok = plus != std::string::npos;
         if (ok) {
-          start = std::strtod(text.substr(0, plus).c_str(), &end);
+          const std::string first = text.substr(0, plus);
+          start = std::strtod(first.c_str(), &end);
           ok = *end == '\0' && plus > 0 && std::isfinite(start) && start >= 0;
         }
         if (ok) {
