@@ -116,8 +116,12 @@ class TcpServer : public Output {
   void serve() override {
     for (;;) {
       Descriptor fd(accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-      if (fd.get() < 0) return;  // none waiting, or a failed handshake
-      if (clients_.size() < kMostClients) clients_.push_back({std::move(fd), {}});
+      if (fd.get() < 0) return;                       // none waiting, or a failed handshake
+      if (clients_.size() >= kMostClients) continue;  // closed at once
+      // A bounded kernel queue too, so that a client that does not read shows soon.
+      const int bytes = static_cast<int>(kMostQueued);
+      setsockopt(fd.get(), SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+      clients_.push_back({std::move(fd), {}});
     }
   }
   int clients() const override { return static_cast<int>(clients_.size()); }

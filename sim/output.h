@@ -36,8 +36,8 @@ class Output {
 std::unique_ptr<Output> open_file(const std::string& path);
 
 // A TCP server on "[host:]port" (host 127.0.0.1 when left out, port 0 for any free one), which
-// says on standard error where it listens. Up to 64 clients, each with up to 64 KiB queued: a
-// client that falls further behind, or goes, is dropped.
+// says on standard error where it listens. Up to 64 clients, each with up to 64 KiB queued
+// besides the kernel's 64 KiB: a client that falls further behind, or goes, is dropped.
 std::unique_ptr<Output> open_tcp_server(const std::string& address);
 
 // One UDP datagram per update to "host:port".

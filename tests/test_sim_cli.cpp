@@ -1,9 +1,12 @@
 // nmea-sim as a user runs it: what its options refuse and how they say so, the updates a run
 // covers, its times, its outputs' errors, and replay's pace.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,6 +214,78 @@ TEST(SimRun, OutputsAndTheirErrors) {
   const Result tcp = run_sim(quick({"--count", "1", "--tcp", "127.0.0.1:0"}));
   EXPECT_EQ(tcp.status, 0);
   EXPECT_NE(tcp.err.find("serving TCP on 127.0.0.1:"), std::string::npos) << tcp.err;
+}
+
+// A TCP client that never reads is dropped once far behind, and the one that reads gets every
+// update, at 100 Hz.
+TEST(SimRun, AClientThatDoesNotReadHoldsNobodyUp) {
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  std::vector<std::string> all = {NMEA_SIM_PATH, "--count", "300",         "--rate",
+                                  "100",         "--tcp",   "127.0.0.1:0", "--wait-for-client"};
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(err[1]);
+  std::string said;
+  for (int i = 0; i < 50 && said.find("127.0.0.1:") == std::string::npos; ++i) {
+    pollfd ready = {err[0], POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    char chunk[256];
+    const ssize_t n = read(err[0], chunk, sizeof chunk);
+    if (n > 0) said.append(chunk, static_cast<std::size_t>(n));
+  }
+  const std::size_t at = said.find("127.0.0.1:");
+  ASSERT_NE(at, std::string::npos) << said;
+  const int port = std::atoi(said.c_str() + at + 10);
+  const auto connect_to = [&](int receive_buffer) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (receive_buffer > 0)
+      setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return fd;
+  };
+  const int reader = connect_to(0);
+  const int idle = connect_to(4096);
+  std::string got;
+  const auto end = Clock::now() + std::chrono::seconds(20);
+  while (Clock::now() < end) {
+    pollfd ready = {reader, POLLIN, 0};
+    if (poll(&ready, 1, 200) <= 0) continue;
+    char chunk[65536];
+    const ssize_t n = read(reader, chunk, sizeof chunk);
+    if (n <= 0) break;
+    got.append(chunk, static_cast<std::size_t>(n));
+  }
+  int status = 0;
+  for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_GE(lines_with(got, "RMC,").size(), 295u) << "the reader gets (nearly) every update";
+  std::size_t idle_got = 0;
+  char chunk[65536];
+  for (ssize_t n; (n = recv(idle, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;)
+    idle_got += static_cast<std::size_t>(n);
+  EXPECT_LT(idle_got, got.size() / 2) << "the idle client was dropped";
+  close(reader);
+  close(idle);
+  close(err[0]);
 }
 
 // A replayed log keeps its own timing, 10 times faster here, within 10 ms a sentence.
