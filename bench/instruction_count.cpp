@@ -1,16 +1,35 @@
-// Runs one writer or the reader on one state a fixed number of times, for counting its
-// instructions under valgrind --tool=callgrind --toggle-collect=run_batches (see
-// scripts/instructions):
-//   nmea_instruction_count ours|vsnprintf|read demo|rich
+// Runs one writer or reader a fixed number of times, for counting its instructions under
+// valgrind --tool=callgrind --toggle-collect=run_batches (see scripts/instructions):
+//   nmea_instruction_count ours|vsnprintf|read demo|rich    nmea_generate, its vsnprintf
+//                                                            reference, or reading its batch
+//   nmea_instruction_count write 411|410|230                 nmea_write, every kind, of the
+//                                                            four-constellation state
+//   nmea_instruction_count gnss-stream|gnss-text|sentences|info-text logs
+//                                                            the twelve receiver logs through
+//                                                            the stream reader into nmea_gnss,
+//                                                            nmea_gnss_parse_text, the stream
+//                                                            reader with an empty handler, and
+//                                                            nmea_parse_text into nmea_info
+// It prints the runs and, for the logs, the sentences of one run.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "gnss_states.h"
 #include "reference_writer.h"
 #include "states.h"
 
 namespace {
 
 constexpr int kBatches = 1000;
+constexpr int kLogRuns = 20;
 
 using Generate = int (*)(char*, int, const nmea_info*, int);
 
@@ -28,9 +47,36 @@ int read_batches(const char* text, int length) {
   return total;
 }
 
+// The twelve logs one after the other, each ending in a line end.
+std::string logs() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(NMEA_BENCH_LOGS)) {
+    if (entry.path().extension() == ".log") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::string all;
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    all += content.str();
+    if (!all.empty() && all.back() != '\n') all += "\r\n";
+  }
+  return all;
+}
+
+void ignore(void*, const nmea_sentence*, int) {}
+
+// What one mode reads from the logs.
+struct Logs {
+  std::string text;
+  nmea_gnss* gnss;
+  nmea_info* info;
+};
+
 }  // namespace
 
-// Not inline and with C linkage, so that callgrind can collect exactly this function.
+// Not inline and with C linkage, so that callgrind can collect exactly these functions.
 extern "C" __attribute__((noinline)) int run_batches(const char* mode, const nmea_info* info) {
   if (std::strcmp(mode, "read") == 0) {
     char batch[4096];
@@ -41,10 +87,60 @@ extern "C" __attribute__((noinline)) int run_batches(const char* mode, const nme
   return write_batches(ours ? nmea_generate : nmea_reference::reference_generate, info);
 }
 
+extern "C" __attribute__((noinline)) int run_writes(const nmea_gnss* g,
+                                                    const nmea_write_options* options) {
+  char area[8192];
+  int total = 0;
+  for (int i = 0; i < kBatches; ++i) {
+    total += nmea_write(area, sizeof area, g, NMEA_WRITE_ALL, options, nullptr);
+  }
+  return total;
+}
+
+extern "C" __attribute__((noinline)) int run_logs(const char* mode, Logs* logs) {
+  const char* text = logs->text.data();
+  const int n = static_cast<int>(logs->text.size());
+  int total = 0;
+  for (int i = 0; i < kLogRuns; ++i) {
+    nmea_reader reader;
+    nmea_reader_init(&reader, 0);
+    if (std::strcmp(mode, "gnss-stream") == 0) {
+      total += nmea_reader_feed_gnss(&reader, text, n, logs->gnss);
+    } else if (std::strcmp(mode, "gnss-text") == 0) {
+      total += nmea_gnss_parse_text(text, n, logs->gnss, 0);
+    } else if (std::strcmp(mode, "sentences") == 0) {
+      total += nmea_reader_feed_sentences(&reader, text, n, ignore, nullptr);
+    } else {
+      total += nmea_parse_text(text, n, logs->info, 0);
+    }
+  }
+  return total;
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s ours|vsnprintf|read demo|rich\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s ours|vsnprintf|read demo|rich, write 411|410|230, or "
+                 "gnss-stream|gnss-text|sentences|info-text logs\n",
+                 argv[0]);
     return 2;
+  }
+  const std::string mode = argv[1];
+  if (mode == "write") {
+    const std::unique_ptr<nmea_gnss> g = nmea_test::four_constellations();
+    const nmea_write_options options = {std::atoi(argv[2]), 4};
+    std::printf("%d writes: %d\n", kBatches, run_writes(g.get(), &options));
+    return 0;
+  }
+  if (mode == "gnss-stream" || mode == "gnss-text" || mode == "sentences" || mode == "info-text") {
+    auto g = std::make_unique<nmea_gnss>();
+    nmea_gnss_init(g.get());
+    nmea_info info = {};
+    Logs logs_read = {logs(), g.get(), &info};
+    const long sentences = std::count(logs_read.text.begin(), logs_read.text.end(), '$');
+    const int read = run_logs(argv[1], &logs_read);
+    std::printf("%d runs of %ld sentences: %d read\n", kLogRuns, sentences, read);
+    return 0;
   }
   const nmea_info info =
       std::strcmp(argv[2], "rich") == 0 ? nmea_test::rich_state() : nmea_test::demo_state();
