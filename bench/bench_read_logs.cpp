@@ -4,6 +4,7 @@
 // logs, read or rejected.
 #include <benchmark/benchmark.h>
 #include <nmea/gnss.h>
+#include <nmea/parse.h>
 
 #include <algorithm>
 #include <filesystem>

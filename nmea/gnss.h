@@ -5,7 +5,7 @@
 #define NMEA_GNSS_H
 
 #include <nmea/export.h>
-#include <nmea/parse.h>
+#include <nmea/reader.h>
 #include <nmea/sentences.h>
 
 #ifdef __cplusplus
@@ -17,23 +17,25 @@ extern "C" {
 #define NMEA_GNSS_MAX_SATELLITES 64
 #endif
 
+/** Satellites of a GSV set that the state keeps while the set arrives: nine pages of four. */
+#define NMEA_GNSS_PENDING_MAX 36
+
+/** Satellite numbers within a system that the used flags tell apart (all there are). */
+#define NMEA_GNSS_NUMBER_BITS 512
+
 /** Characters of a text message the state holds: four TXT sentences. */
 #define NMEA_GNSS_TEXT_MAX (4 * NMEA_TXT_MAX)
-
-/* Bits of a satellite's `flags`. */
-#define NMEA_SAT_ELEVATION 0x01 /* `elevation` is known */
-#define NMEA_SAT_AZIMUTH 0x02   /* `azimuth` is known */
-#define NMEA_SAT_SNR 0x04       /* `snr` is known: the signal is tracked */
-#define NMEA_SAT_USED 0x08      /* used in the fix, as its constellation's latest GSA says */
 
 /** One signal of one satellite in view: a dual-band receiver's second signal is an entry of
     its own. */
 typedef struct nmea_gnss_satellite {
   unsigned char system; /* NMEA_SYSTEM_* */
   unsigned char signal; /* signal ID as the GSV gave it, 0 where none */
-  unsigned char flags;  /* NMEA_SAT_* */
+  unsigned char flags;  /* NMEA_SAT_* of <nmea/sentences.h> */
   unsigned char snr;    /* C/N0, dB-Hz */
-  short id;             /* satellite number as the sentence gave it */
+  short id; /* its number within its system: GPS PRN 1 to 32, SBAS PRN 120 to 158, GLONASS slot
+               1 to 32 (sentences give 65 to 96), Galileo 1 to 36, BeiDou 1 to 63, QZSS 1 to 10,
+               NavIC 1 to 18 */
   short elevation;      /* degrees, -90 to 90 */
   short azimuth;        /* degrees true, 0 to 359 */
   unsigned char source; /* NMEA_SYSTEM_* of the talker of its GSV set (UNKNOWN for GN) */
@@ -45,14 +47,14 @@ typedef struct nmea_gnss_pending {
   unsigned char source, signal; /* the set's talker system and signal */
   unsigned char pages, next;    /* pages in the set, the page expected next (0: none) */
   int count;                    /* satellites kept so far */
-  nmea_gnss_satellite satellites[40];
+  nmea_gnss_satellite satellites[NMEA_GNSS_PENDING_MAX];
 } nmea_gnss_pending;
 
 /** What reading needs between sentences; callers leave it alone. */
 typedef struct nmea_gnss_reading {
   unsigned epoch;                        /* fix epochs seen: a new time in GGA, RMC, GNS or GLL */
   nmea_clock epoch_time;                 /* the time of the current epoch */
-  unsigned char used[NMEA_SYSTEMS][64];  /* satellite numbers used, one bit each (mod 512) */
+  unsigned char used[NMEA_SYSTEMS][NMEA_GNSS_NUMBER_BITS / 8]; /* numbers used, a bit each */
   unsigned char used_full[NMEA_SYSTEMS]; /* each one's latest GSA listed all twelve slots */
   unsigned char gsa_run;                 /* the sentences merged since it were all GSA */
   nmea_gnss_pending pending;
@@ -84,6 +86,7 @@ typedef struct nmea_gnss {
   double pdop, hdop, vdop;    /* no unit */
   double speed;               /* over ground, metres per second */
   double course;              /* over ground, degrees true */
+  double course_magnetic;     /* VTG's, over ground, degrees magnetic */
   double magnetic_variation;  /* degrees, east positive */
   double heading;             /* HDT's, degrees true */
   double rms;                 /* GST, metres: RMS of the range residuals */
@@ -93,6 +96,11 @@ typedef struct nmea_gnss {
   int satellite_count;                                    /* entries in `satellites` */
   int distinct_satellites; /* satellites among them, whatever their signals */
   nmea_gnss_satellite satellites[NMEA_GNSS_MAX_SATELLITES];
+  char datum[4];                /* DTM's local datum, "W84" */
+  char reference_datum[4];      /* DTM's reference datum */
+  double datum_latitude_offset; /* DTM's, minutes of arc, north positive */
+  double datum_longitude_offset; /* minutes of arc, east positive */
+  double datum_altitude_offset;  /* metres */
   int text_identifier; /* of the last complete TXT message */
   int text_length;
   char text[NMEA_GNSS_TEXT_MAX + 1]; /* that message, NUL-terminated */

@@ -8,16 +8,20 @@
      <nmea/sentence.h>  one record per sentence kind (GGA, GSA, GSV, RMC, VTG), and resets
      <nmea/generate.h>  writing: nmea_generate, and per kind a conversion from nmea_info and
                         a formatter
-     <nmea/parse.h>     reading: per kind a reader and a merge into nmea_info, whole texts,
-                        and a stream reader for bytes as they arrive
+     <nmea/reader.h>    what reading a sentence comes to, the options, and the stream
+                        reader of bytes as they arrive
+     <nmea/parse.h>     reading into nmea_info: per kind a reader and a merge, whole texts,
+                        and the stream reader
      <nmea/sentences.h> one record per kind read from any receiver (GGA, GSA, GSV, RMC, VTG,
-                        GNS, GLL, ZDA, GST, HDT, TXT), and nmea_read_sentence
+                        GNS, GLL, ZDA, GST, HDT, TXT, DTM), the kinds' names, and
+                        nmea_read_sentence
      <nmea/gnss.h>      nmea_gnss, a multi-constellation receiver's state in SI units and
                         signed decimal degrees, and the readers into it
      <nmea/write.h>     nmea_write: conformant NMEA 0183 4.11, 4.10 or 2.3 from nmea_gnss
      <nmea/tok.h>       sentence text: nmea_printf, the checksum, the field scanner and the
                         number parsers
      <nmea/tok.hpp>     C++: nmea::scan, the field scanner with typed targets
+     <nmea/units.h>     the factors between the units that sentences carry
      <nmea/export.h>    NMEA_API, the mark of exported functions
 
    Units
@@ -54,10 +58,12 @@
 #include <nmea/gnss.h>
 #include <nmea/info.h>
 #include <nmea/parse.h>
+#include <nmea/reader.h>
 #include <nmea/sentence.h>
 #include <nmea/sentences.h>
 #include <nmea/time.h>
 #include <nmea/tok.h>
+#include <nmea/units.h>
 #include <nmea/write.h>
 
 #endif /* NMEA_NMEA_H */

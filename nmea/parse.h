@@ -1,29 +1,18 @@
-/* Reading sentences back: one sentence into its record, a record merged into a navigation
-   state, a whole text, and a stream reader for bytes as they arrive. Any talker ("GP", "GN",
-   "GL", ...) reads into the same records. */
+/* Reading the five kinds of nmea_info (GGA, GSA, GSV, RMC, VTG) back: one sentence into its
+   record, a record merged into a navigation state, a whole text, and the stream reader of
+   <nmea/reader.h> into nmea_info. Any talker ("GP", "GN", "GL", ...) reads into the same
+   records. */
 #ifndef NMEA_PARSE_H
 #define NMEA_PARSE_H
 
 #include <nmea/export.h>
 #include <nmea/info.h>
+#include <nmea/reader.h>
 #include <nmea/sentence.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* What reading one sentence came to. */
-#define NMEA_READ_OK 0
-#define NMEA_READ_BAD_CHECKSUM 1 /* the checksum does not match, or is missing (strict) */
-#define NMEA_READ_UNKNOWN_KIND 2 /* a sound sentence, but none of GGA, GSA, GSV, RMC, VTG */
-#define NMEA_READ_MALFORMED 3    /* no sentence frame, or a field that cannot be read */
-#define NMEA_READ_TOO_LONG 4     /* longer than NMEA_READ_MAX */
-
-/** Options: also accept sentences that carry no checksum. */
-#define NMEA_READ_LENIENT 0x01
-
-/** The longest sentence read, "$" to the checksum digits (NMEA 0183 allows 80 before CR LF). */
-#define NMEA_READ_MAX 128
 
 /* Bits of `present` in the records: the fields a sentence held. */
 #define NMEA_GGA_TIME 0x001
@@ -122,23 +111,6 @@ NMEA_API int nmea_parse(const char* text, int length, nmea_info* info, int optio
     or a lone CR); a "$" before that cuts the sentence short, which is then rejected; and the
     text's end ends its last sentence. A null `text` or a `length` <= 0 merges nothing. */
 NMEA_API int nmea_parse_text(const char* text, int length, nmea_info* info, int options);
-
-/** A reader of bytes as they arrive, chunk by chunk: it frames sentences across chunks
-    from "$" to the first CR or LF, resynchronises on every "$", and counts what it did.
-    The counts saturate at INT_MAX. */
-typedef struct nmea_reader {
-  int options;      /* NMEA_READ_LENIENT or 0 */
-  int accepted;     /* sentences merged */
-  int bad_checksum; /* rejected, NMEA_READ_BAD_CHECKSUM */
-  int unknown_kind; /* NMEA_READ_UNKNOWN_KIND */
-  int malformed;    /* NMEA_READ_MALFORMED, also a sentence cut short by the next "$" */
-  int too_long;     /* dropped for exceeding NMEA_READ_MAX */
-  int length;       /* bytes framed of the current sentence; -1 between sentences */
-  char buffer[NMEA_READ_MAX];
-} nmea_reader;
-
-/** Resets `reader`: no sentence framed, all counts 0. */
-NMEA_API void nmea_reader_init(nmea_reader* reader, int options);
 
 /** Feeds `length` bytes; merges every sentence they complete into `info` and returns how
     many that were (whatever the saturated counts say). A null `bytes` or a `length` <= 0

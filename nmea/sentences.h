@@ -1,12 +1,23 @@
 /* One sentence of any kind the library reads, as a tagged record: GGA, GSA, GSV, RMC, VTG,
-   GNS, GLL, ZDA, GST, HDT and TXT, from any talker, NMEA 0183 2.x to 4.11. Values are in the
-   units stated, positions in signed decimal degrees. Each record's `present` holds an
-   NMEA_HAS_ bit for every field the sentence gave; fields it did not give are zero. */
+   GNS, GLL, ZDA, GST, HDT, TXT and DTM, from any talker, NMEA 0183 2.x to 4.11. Values are in
+   the units stated, positions in signed decimal degrees. Each record's `present` holds an
+   NMEA_HAS_ bit for every field the sentence gave; fields it did not give are zero.
+
+   What a reader takes of a field:
+   - an empty field gives no value;
+   - a value outside its range or set gives none either (its bit stays clear), and the other
+     fields of the sentence still count: a void RMC's placeholder position of 36000.0000
+     leaves the position out and keeps the time, date and status;
+   - text that no value can be read from, and a field that frames the sentence (GSV's pages,
+     TXT's numbers) outside its range, make the sentence malformed.
+   Variants that real receivers write are read as they mean them: a GLL status N (Magellan)
+   as V, a GSV azimuth or an HDT heading of 360 as 0, a GSA field 18 with a point in it (SiRF)
+   as no system ID, and an empty unit letter as the unit of the field. */
 #ifndef NMEA_SENTENCES_H
 #define NMEA_SENTENCES_H
 
 #include <nmea/export.h>
-#include <nmea/parse.h>
+#include <nmea/reader.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -24,6 +35,14 @@ extern "C" {
 #define NMEA_KIND_GST 9
 #define NMEA_KIND_HDT 10
 #define NMEA_KIND_TXT 11
+#define NMEA_KIND_DTM 12
+/** One past the highest NMEA_KIND_: the size of a table indexed by kind. */
+#define NMEA_KINDS 13
+
+/** The three letters of `kind` after the talker ("GGA"), or NULL for no kind of the library. */
+NMEA_API const char* nmea_kind_name(int kind);
+/** The kind whose three letters are the first three of `code` ("GGA", also "gga"), or 0. */
+NMEA_API int nmea_kind_of(const char* code);
 
 /* Constellations: the system IDs of NMEA 4.11, and SBAS. */
 #define NMEA_SYSTEM_UNKNOWN 0
@@ -75,6 +94,12 @@ extern "C" {
 #define NMEA_HAS_IN_VIEW (1ULL << 35)
 #define NMEA_HAS_SIGNAL (1ULL << 36)
 #define NMEA_HAS_SPEED_KMH (1ULL << 37)
+#define NMEA_HAS_DATUM (1ULL << 38)           /* DTM's local datum */
+#define NMEA_HAS_DATUM_OFFSETS (1ULL << 39)   /* DTM's three offsets */
+#define NMEA_HAS_REFERENCE_DATUM (1ULL << 40) /* DTM's reference datum */
+
+/** The mode indicator of each GGA fix quality, 0 to 8: "NADPRFEMS"[quality]. */
+#define NMEA_QUALITY_MODES "NADPRFEMS"
 
 /** UTC time of day as a sentence gives it. */
 typedef struct nmea_clock {
@@ -107,24 +132,30 @@ typedef struct nmea_gga {
 typedef struct nmea_gsa {
   char selection;          /* 'A' automatic, 'M' manual */
   int fix_mode;            /* 1 none, 2 two-dimensional, 3 three-dimensional */
-  int ids[NMEA_GSA_SLOTS]; /* satellite numbers as given (0 to 999), 0 for an empty slot */
+  int ids[NMEA_GSA_SLOTS]; /* satellite numbers as given (1 to 999), 0 for an empty slot */
   double pdop, hdop, vdop; /* no unit */
-  int system_id;           /* NMEA_SYSTEM_* of NMEA 4.10 and 4.11 */
+  int system_id;           /* NMEA_SYSTEM_GPS to NMEA_SYSTEM_NAVIC, of NMEA 4.10 and 4.11 */
   unsigned long long present;
 } nmea_gsa;
 
-/* Bits of a GSV satellite's `given`: which of its values the sentence gave. */
-#define NMEA_GIVEN_ELEVATION 0x01
-#define NMEA_GIVEN_AZIMUTH 0x02
-#define NMEA_GIVEN_SNR 0x04
+/* Bits of what is known of a satellite: of a GSV satellite's `given` (the values the sentence
+   gave) and of a state's satellite's `flags`. */
+#define NMEA_SAT_ELEVATION 0x01 /* `elevation` is known */
+#define NMEA_SAT_AZIMUTH 0x02   /* `azimuth` is known */
+#define NMEA_SAT_SNR 0x04       /* `snr` is known: the signal is tracked */
+#define NMEA_SAT_USED 0x08      /* used in the fix, as its constellation's latest GSA says */
+/* Their former names for `given`. */
+#define NMEA_GIVEN_ELEVATION NMEA_SAT_ELEVATION
+#define NMEA_GIVEN_AZIMUTH NMEA_SAT_AZIMUTH
+#define NMEA_GIVEN_SNR NMEA_SAT_SNR
 
 /** One satellite of a GSV page. */
 typedef struct nmea_gsv_satellite {
-  int id;        /* satellite number as given, 0 to 999 */
+  int id;        /* satellite number as given, 1 to 999 */
   int elevation; /* degrees, -90 to 90 */
   int azimuth;   /* degrees true, 0 to 359 */
   int snr;       /* C/N0, dB-Hz */
-  int given;     /* NMEA_GIVEN_ bits */
+  int given;     /* NMEA_SAT_ELEVATION, NMEA_SAT_AZIMUTH and NMEA_SAT_SNR bits */
 } nmea_gsv_satellite;
 
 /** $--GSV: one page of up to four satellites in view, and the signal ID of NMEA 4.10. */
@@ -229,10 +260,22 @@ typedef struct nmea_txt {
   int total;      /* sentences of the message, 1 to 99 */
   int number;     /* this one, 1 to `total` */
   int identifier; /* links the sentences of one message; u-blox: 0 error, 1 warning, 2 notice */
-  int length;
-  char text[NMEA_TXT_MAX + 1]; /* NUL-terminated, "^hh" codes as sent */
+  int length;                  /* bytes of `text`, which may hold a NUL of a "^00" */
+  char text[NMEA_TXT_MAX + 1]; /* with its "^hh" codes decoded, NUL-terminated */
   unsigned long long present;
 } nmea_txt;
+
+/** $--DTM: the datum of the positions that follow, and their offsets from the reference. */
+typedef struct nmea_dtm {
+  char datum[4];           /* local datum: "W84" WGS 84, "W72", "S85", "P90", "999" user defined */
+  char subdivision[4];     /* local datum subdivision code, "" where none */
+  double latitude_offset;  /* minutes of arc, north positive */
+  double longitude_offset; /* minutes of arc, east positive */
+  double altitude_offset;  /* metres */
+  char reference[4];       /* reference datum, "W84" */
+  unsigned long long present; /* NMEA_HAS_DATUM, NMEA_HAS_DATUM_OFFSETS (all three),
+                                 NMEA_HAS_REFERENCE_DATUM */
+} nmea_dtm;
 
 /** One sentence: its kind, talker and record. */
 typedef struct nmea_sentence {
@@ -251,6 +294,7 @@ typedef struct nmea_sentence {
     nmea_gst gst;
     nmea_hdt hdt;
     nmea_txt txt;
+    nmea_dtm dtm;
   } as;
 } nmea_sentence;
 

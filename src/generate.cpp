@@ -1,5 +1,5 @@
-// nmea_generate: the selected kinds, in the order of the table of kinds, one after another
-// into one area.
+// nmea_generate: the selected kinds, in the order of the table of nmea_info's kinds, one after
+// another into one area.
 #include <nmea/generate.h>
 
 #include "engine/portability.h"
@@ -7,10 +7,9 @@
 
 namespace {
 
-using nmea::detail::Kind;
-
-// The masks and steps of the table of kinds.
-constexpr auto kSteps = nmea::detail::columns<nmea::detail::kInfoKinds>(&Kind::mask, &Kind::write);
+// The masks and steps of the table of nmea_info's kinds.
+constexpr auto kSteps = nmea::detail::columns(
+    nmea::detail::kInfoKinds, &nmea::detail::InfoKind::mask, &nmea::detail::InfoKind::write);
 
 }  // namespace
 

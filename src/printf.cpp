@@ -4,8 +4,8 @@
 #include <cstdarg>
 
 #include "engine/body_scan.h"
-#include "engine/printf_format.h"
-#include "engine/sentence_writer.h"
+#include "engine/write/printf_format.h"
+#include "engine/write/sentence_writer.h"
 
 int nmea_calc_crc(const char* bytes, int length) {
   return static_cast<int>(nmea::detail::scan_body</*kCommas=*/false>(bytes, length).crc);

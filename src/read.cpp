@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/body_scan.h"
-#include "engine/frame.h"
-#include "engine/stream_reader.h"
+#include "engine/read/frame.h"
+#include "engine/read/stream_reader.h"
 #include "kinds/table.h"
 
 using nmea::detail::Line;
@@ -15,11 +15,12 @@ using nmea::detail::Sentence;
 
 namespace {
 
-// The codes and readers of the table of kinds.
-constexpr auto kReaders = nmea::detail::columns<nmea::detail::kInfoKinds>(
-    &nmea::detail::Kind::code, &nmea::detail::Kind::read_into);
+// The codes and readers of the table of nmea_info's kinds.
+constexpr auto kReaders =
+    nmea::detail::columns(nmea::detail::kInfoKinds, &nmea::detail::InfoKind::code_number,
+                          &nmea::detail::InfoKind::read_into);
 
-// Reads a framed sentence into `info` through the table of kinds.
+// Reads a framed sentence into `info` through that table.
 int read_framed(const Sentence& s, nmea_info* info) {
   const unsigned code = s.kind_code();
   for (const auto& reader : kReaders.rows) {

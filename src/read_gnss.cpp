@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "engine/frame.h"
+#include "engine/read/frame.h"
 #include "engine/portability.h"
-#include "engine/stream_reader.h"
-#include "kinds/constellations.h"
+#include "engine/read/stream_reader.h"
+#include "state/numbering.h"
 #include "kinds/table.h"
 
 using nmea::detail::Kind;
@@ -19,9 +19,9 @@ using nmea::detail::Sentence;
 namespace {
 
 constexpr auto kReaders =
-    nmea::detail::columns<nmea::detail::kKindCount>(&Kind::code, &Kind::read_sentence);
+    nmea::detail::columns(nmea::detail::kKinds, &Kind::code_number, &Kind::read_sentence);
 constexpr auto kMerges =
-    nmea::detail::columns<nmea::detail::kKindCount>(&Kind::kind, &Kind::merge_gnss);
+    nmea::detail::columns(nmea::detail::kKinds, &Kind::kind, &Kind::merge_gnss);
 
 int read_framed_sentence(const Sentence& s, nmea_sentence* out) {
   const unsigned code = s.kind_code();
@@ -64,6 +64,7 @@ void nmea_gnss_init(nmea_gnss* g) { std::memset(g, 0, sizeof *g); }
 void nmea_gnss_merge(const nmea_sentence* s, nmea_gnss* g) {
   for (const auto& row : kMerges.rows) {
     if (row.first != s->kind) continue;
+    if (row.second == nullptr) return;  // a kind that has no place in the state
     row.second(*s, g);
     // A constellation's second GSA goes on from its first only in a run of GSA.
     g->reading.gsa_run = s->kind == NMEA_KIND_GSA;

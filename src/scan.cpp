@@ -11,7 +11,7 @@
 #include <type_traits>
 
 #include "engine/characters.h"
-#include "engine/number_parse.h"
+#include "engine/read/number_parse.h"
 
 using nmea::detail::is_digit;
 using nmea::detail::ScanKind;

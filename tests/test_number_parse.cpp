@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "engine/number_parse.h"
+#include "engine/read/number_parse.h"
 #include "test_seed.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "kinds/kind.h"
-#include "kinds/output.h"
-#include "kinds/sky.h"
+#include "output/write_context.h"
+#include "state/sky.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -70,19 +70,20 @@ inline int write_gga_record(char* area, int capacity, const nmea_gpgga* r, Share
 int read_gga(const Sentence& s, nmea_gpgga* r) {
   reset_gga(r);
   FieldReader f(s);
-  f.time(NMEA_GGA_TIME, &r->utc);
-  f.coordinate(NMEA_GGA_LATITUDE, &r->latitude, &r->lat_hemisphere, 'N', 'S');
-  f.coordinate(NMEA_GGA_LONGITUDE, &r->longitude, &r->lon_hemisphere, 'E', 'W');
-  f.integer(NMEA_GGA_FIX_QUALITY, &r->fix_quality);
-  f.integer(NMEA_GGA_SATS_IN_USE, &r->sats_in_use);
-  f.real(NMEA_GGA_HDOP, &r->hdop);
-  f.real(NMEA_GGA_ALTITUDE, &r->altitude);
-  f.letter(0, &r->altitude_unit);
-  f.real(NMEA_GGA_GEOID_SEPARATION, &r->geoid_separation);
-  f.letter(0, &r->geoid_separation_unit);
-  f.real(NMEA_GGA_DIFFERENTIAL_AGE, &r->differential_age);
-  f.integer(NMEA_GGA_DIFFERENTIAL_STATION, &r->differential_station);
-  return f.finish(&r->present);
+  int& p = r->present;
+  mark_if(p, NMEA_GGA_TIME, f.time(&r->utc));
+  mark_if(p, NMEA_GGA_LATITUDE, f.coordinate(&r->latitude, &r->lat_hemisphere, 'N', 'S'));
+  mark_if(p, NMEA_GGA_LONGITUDE, f.coordinate(&r->longitude, &r->lon_hemisphere, 'E', 'W'));
+  mark_if(p, NMEA_GGA_FIX_QUALITY, f.integer(&r->fix_quality));
+  mark_if(p, NMEA_GGA_SATS_IN_USE, f.integer(&r->sats_in_use));
+  mark_if(p, NMEA_GGA_HDOP, f.real(&r->hdop));
+  mark_if(p, NMEA_GGA_ALTITUDE, f.real(&r->altitude));
+  f.letter(&r->altitude_unit);
+  mark_if(p, NMEA_GGA_GEOID_SEPARATION, f.real(&r->geoid_separation));
+  f.letter(&r->geoid_separation_unit);
+  mark_if(p, NMEA_GGA_DIFFERENTIAL_AGE, f.real(&r->differential_age));
+  mark_if(p, NMEA_GGA_DIFFERENTIAL_STATION, f.integer(&r->differential_station, 0, 1023));
+  return f.result();
 }
 
 }  // namespace
@@ -146,19 +147,23 @@ int read_gga_sentence(const Sentence& s, nmea_sentence* out) {
   nmea_gga& r = out->as.gga;
   r = {};
   FieldReader f(s);
-  char unit = 0;
-  f.clock(NMEA_HAS_TIME, &r.time);
-  f.position(NMEA_HAS_POSITION, &r.latitude, &r.longitude);
-  f.integer64(NMEA_HAS_QUALITY, &r.quality);
-  f.integer64(NMEA_HAS_SATS_USED, &r.sats_used);
-  f.real64(NMEA_HAS_HDOP, &r.hdop);
-  f.real64(NMEA_HAS_ALTITUDE, &r.altitude);
-  f.letter64(0, &unit, 'M');
-  f.real64(NMEA_HAS_GEOID, &r.geoid_separation);
-  f.letter64(0, &unit, 'M');
-  f.real64(NMEA_HAS_DIFFERENTIAL_AGE, &r.differential_age);
-  f.integer64(NMEA_HAS_DIFFERENTIAL_STATION, &r.differential_station);
-  return f.finish64(&r.present);
+  unsigned long long& p = r.present;
+  char unit = 'M';  // an empty unit is metres too
+  mark_if(p, NMEA_HAS_TIME, f.clock(&r.time));
+  mark_if(p, NMEA_HAS_POSITION, f.position(&r.latitude, &r.longitude));
+  mark_if(p, NMEA_HAS_QUALITY, f.integer(&r.quality, 0, 8));
+  mark_if(p, NMEA_HAS_SATS_USED, f.integer(&r.sats_used, 0, INT_MAX));
+  mark_if(p, NMEA_HAS_HDOP, f.real(&r.hdop));
+  const bool altitude = f.real(&r.altitude);
+  f.letter(&unit);
+  mark_if(p, NMEA_HAS_ALTITUDE, altitude && unit == 'M');
+  unit = 'M';
+  const bool geoid = f.real(&r.geoid_separation);
+  f.letter(&unit);
+  mark_if(p, NMEA_HAS_GEOID, geoid && unit == 'M');
+  mark_if(p, NMEA_HAS_DIFFERENTIAL_AGE, f.real(&r.differential_age));
+  mark_if(p, NMEA_HAS_DIFFERENTIAL_STATION, f.integer(&r.differential_station, 0, 1023));
+  return f.result();
 }
 
 void merge_gga_gnss(const nmea_sentence& s, nmea_gnss* g) {
@@ -185,7 +190,7 @@ void merge_gga_gnss(const nmea_sentence& s, nmea_gnss* g) {
 namespace nmea::detail {
 
 // $GNGGA,hhmmss.ss,ddmm.mmmm,N,dddmm.mmmm,E,q,nn,h.hh,a.a,M,g.g,M,,
-int write_gga_gnss(char* area, int capacity, const Output& o) {
+int write_gga_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_GGA, area, capacity);
   const nmea_gnss* g = o.g;
   const bool fix = positioned(o);

@@ -1,8 +1,8 @@
 // GLL, geographic position: position, time, status and, from NMEA 2.3, the mode.
 //   $GNGLL,4404.14012,N,12118.85993,W,001037.00,A,A*67
 #include "kinds/kind.h"
-#include "kinds/output.h"
-#include "kinds/sky.h"
+#include "output/write_context.h"
+#include "state/sky.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -11,11 +11,14 @@ int read_gll_sentence(const Sentence& s, nmea_sentence* out) {
   nmea_gll& r = out->as.gll;
   r = {};
   FieldReader f(s);
-  f.position(NMEA_HAS_POSITION, &r.latitude, &r.longitude);
-  f.clock(NMEA_HAS_TIME, &r.time);
-  f.letter64(NMEA_HAS_STATUS, &r.status, 'A', 'V');
-  f.letter64(NMEA_HAS_MODE, &r.mode);
-  return f.finish64(&r.present);
+  unsigned long long& p = r.present;
+  mark_if(p, NMEA_HAS_POSITION, f.position(&r.latitude, &r.longitude));
+  mark_if(p, NMEA_HAS_TIME, f.clock(&r.time));
+  // Magellan receivers send N for no fix where the others send V.
+  mark_if(p, NMEA_HAS_STATUS, f.letter_of(&r.status, "AVN"));
+  if (r.status == 'N') r.status = 'V';
+  mark_if(p, NMEA_HAS_MODE, f.letter_of(&r.mode, kModeLetters));
+  return f.result();
 }
 
 void merge_gll_gnss(const nmea_sentence& s, nmea_gnss* g) {
@@ -39,7 +42,7 @@ void merge_gll_gnss(const nmea_sentence& s, nmea_gnss* g) {
 namespace nmea::detail {
 
 // $GNGLL,ddmm.mmmm,N,dddmm.mmmm,E,hhmmss.ss,A,A
-int write_gll_gnss(char* area, int capacity, const Output& o) {
+int write_gll_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_GLL, area, capacity);
   out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
     put_address(w, o.talker, "GLL");

@@ -2,8 +2,8 @@
 // altitude, geoid separation, differential data and, from NMEA 4.10, the navigational status.
 //   $GNGNS,145339.00,4724.5292786,N,00937.0838968,E,AANA,22,0.5,367.334,100.143,,,V*19
 #include "kinds/kind.h"
-#include "kinds/output.h"
-#include "kinds/sky.h"
+#include "output/write_context.h"
+#include "state/sky.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -12,17 +12,18 @@ int read_gns_sentence(const Sentence& s, nmea_sentence* out) {
   nmea_gns& r = out->as.gns;
   r = {};
   FieldReader f(s);
-  f.clock(NMEA_HAS_TIME, &r.time);
-  f.position(NMEA_HAS_POSITION, &r.latitude, &r.longitude);
-  f.letters(NMEA_HAS_MODE, r.modes, sizeof r.modes);
-  f.integer64(NMEA_HAS_SATS_USED, &r.sats_used);
-  f.real64(NMEA_HAS_HDOP, &r.hdop);
-  f.real64(NMEA_HAS_ALTITUDE, &r.altitude);
-  f.real64(NMEA_HAS_GEOID, &r.geoid_separation);
-  f.real64(NMEA_HAS_DIFFERENTIAL_AGE, &r.differential_age);
-  f.integer64(NMEA_HAS_DIFFERENTIAL_STATION, &r.differential_station);
-  f.letter64(NMEA_HAS_NAV_STATUS, &r.nav_status);
-  return f.finish64(&r.present);
+  unsigned long long& p = r.present;
+  mark_if(p, NMEA_HAS_TIME, f.clock(&r.time));
+  mark_if(p, NMEA_HAS_POSITION, f.position(&r.latitude, &r.longitude));
+  mark_if(p, NMEA_HAS_MODE, f.letters(r.modes, sizeof r.modes, kModeLetters));
+  mark_if(p, NMEA_HAS_SATS_USED, f.integer(&r.sats_used, 0, INT_MAX));
+  mark_if(p, NMEA_HAS_HDOP, f.real(&r.hdop));
+  mark_if(p, NMEA_HAS_ALTITUDE, f.real(&r.altitude));
+  mark_if(p, NMEA_HAS_GEOID, f.real(&r.geoid_separation));
+  mark_if(p, NMEA_HAS_DIFFERENTIAL_AGE, f.real(&r.differential_age));
+  mark_if(p, NMEA_HAS_DIFFERENTIAL_STATION, f.integer(&r.differential_station, 0, 1023));
+  mark_if(p, NMEA_HAS_NAV_STATUS, f.letter_of(&r.nav_status, kNavStatusLetters));
+  return f.result();
 }
 
 void merge_gns_gnss(const nmea_sentence& s, nmea_gnss* g) {
@@ -62,7 +63,7 @@ namespace nmea::detail {
 // $GNGNS,hhmmss.ss,ddmm.mmmm,N,dddmm.mmmm,E,AANNNN,nn,h.hh,a.a,g.g,,,V: a mode letter per
 // constellation (GPS, GLONASS, Galileo, BeiDou, QZSS, NavIC, as many as the version has), the
 // fix's for those used and N for the others.
-int write_gns_gnss(char* area, int capacity, const Output& o) {
+int write_gns_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_GNS, area, capacity);
   const nmea_gnss* g = o.g;
   const bool fix = positioned(o);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kinds/constellations.h"
+#include "state/numbering.h"
 #include "kinds/kind.h"
-#include "kinds/output.h"
-#include "kinds/satellite_slots.h"
-#include "kinds/sky.h"
+#include "output/write_context.h"
+#include "state/satellite_slots.h"
+#include "state/sky.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -56,15 +56,16 @@ inline int write_gsa_record(char* area, int capacity, const nmea_gpgsa* r, Share
 int read_gsa(const Sentence& s, nmea_gpgsa* r) {
   reset_gsa(r);
   FieldReader f(s);
-  f.letter(NMEA_GSA_SELECTION_MODE, &r->selection_mode, 'A', 'M');
-  f.integer(NMEA_GSA_FIX_DIMENSION, &r->fix_dimension);
-  if (f.more()) f.mark(NMEA_GSA_PRN);
-  for (int i = 0; i < NMEA_MAX_SATELLITES; ++i) f.integer(0, &r->prn[i]);
-  f.real(NMEA_GSA_PDOP, &r->pdop);
-  f.real(NMEA_GSA_HDOP, &r->hdop);
-  f.real(NMEA_GSA_VDOP, &r->vdop);
-  f.integer(NMEA_GSA_SYSTEM_ID, &r->system_id);
-  return f.finish(&r->present);
+  int& p = r->present;
+  mark_if(p, NMEA_GSA_SELECTION_MODE, f.letter(&r->selection_mode, 'A', 'M'));
+  mark_if(p, NMEA_GSA_FIX_DIMENSION, f.integer(&r->fix_dimension));
+  mark_if(p, NMEA_GSA_PRN, f.more());
+  for (int i = 0; i < NMEA_MAX_SATELLITES; ++i) f.integer(&r->prn[i]);
+  mark_if(p, NMEA_GSA_PDOP, f.real(&r->pdop));
+  mark_if(p, NMEA_GSA_HDOP, f.real(&r->hdop));
+  mark_if(p, NMEA_GSA_VDOP, f.real(&r->vdop));
+  mark_if(p, NMEA_GSA_SYSTEM_ID, f.integer(&r->system_id));
+  return f.result();
 }
 
 bool lists(const nmea_gpgsa* r, int prn) {
@@ -94,16 +95,16 @@ int read_gsa_into(const Sentence& s, nmea_info* info) {
   for (int& prn : r.prn) {
     if (prn == 0) continue;
     listed = true;
-    prn = extended_number(system_of(prn, named), prn);
+    const Placed placed = place(prn, named);
+    prn = extended_number(placed.system, placed.number);  // 0 where the one range has none
   }
   nmea_GPGSA2info(&r, info);
   const bool no_fix = (r.present & NMEA_GSA_FIX_DIMENSION) && r.fix_dimension <= 1;
   if ((r.present & NMEA_GSA_PRN) && !listed && !no_fix && named != NMEA_SYSTEM_UNKNOWN) {
-    const PrnFamily family = prn_family(extended_number(named, 1));
     for (nmea_satellite& sat : info->sats) {
-      const PrnFamily f = prn_family(sat.prn);
-      const bool gps = named == NMEA_SYSTEM_GPS && f == PrnFamily::sbas;
-      if (sat.prn != 0 && (f == family || gps)) sat.used_in_fix = 0;
+      const int f = family_of(sat.prn);
+      const bool gps = named == NMEA_SYSTEM_GPS && f == NMEA_SYSTEM_SBAS;
+      if (sat.prn != 0 && (f == named || gps)) sat.used_in_fix = 0;
     }
   }
   return result;
@@ -159,7 +160,7 @@ void nmea_GPGSA2info(const nmea_gpgsa* r, nmea_info* info) {
       // them, in the place of an unused one where the twelve are full.
       for (const int prn : r->prn) {
         if (prn == 0 || slot_of(info, prn) >= 0) continue;
-        const PrnFamily block = block_of(prn);
+        const int block = block_of(prn);
         const int end = block_end(info, block_start(info, block), block);
         insert_slot(info, end, {prn, 1, 0, 0, 0}, true);
       }
@@ -177,21 +178,24 @@ int read_gsa_sentence(const Sentence& s, nmea_sentence* out) {
   nmea_gsa& r = out->as.gsa;
   r = {};
   FieldReader f(s);
-  f.letter64(NMEA_HAS_SELECTION, &r.selection, 'A', 'M');
-  f.integer64(NMEA_HAS_FIX_MODE, &r.fix_mode);
-  if (f.more()) r.present |= NMEA_HAS_IDS;
-  for (int& id : r.ids) {
-    f.integer64(0, &id);
-    if (id < 0 || id > 999) f.reject();  // satellite numbers have three digits at most
+  unsigned long long& p = r.present;
+  mark_if(p, NMEA_HAS_SELECTION, f.letter(&r.selection, 'A', 'M'));
+  mark_if(p, NMEA_HAS_FIX_MODE, f.integer(&r.fix_mode, 1, 3));
+  mark_if(p, NMEA_HAS_IDS, f.more());
+  for (int& id : r.ids) f.integer(&id, 1, 999);  // numbers of three digits at most; else empty
+  mark_if(p, NMEA_HAS_PDOP, f.real(&r.pdop));
+  mark_if(p, NMEA_HAS_HDOP, f.real(&r.hdop));
+  mark_if(p, NMEA_HAS_VDOP, f.real(&r.vdop));
+  // SiRF puts a number with a point there: that makes no system ID, and nothing malformed.
+  const Field system = f.next();
+  if (system.length == 1) {
+    const int v = digit_value(system.text[0]);
+    if (v >= NMEA_SYSTEM_GPS && v <= NMEA_SYSTEM_NAVIC) {
+      r.system_id = v;
+      p |= NMEA_HAS_SYSTEM_ID;
+    }
   }
-  f.real64(NMEA_HAS_PDOP, &r.pdop);
-  f.real64(NMEA_HAS_HDOP, &r.hdop);
-  f.real64(NMEA_HAS_VDOP, &r.vdop);
-  f.hex_digit(NMEA_HAS_SYSTEM_ID, &r.system_id);
-  const unsigned long long ids = r.present;
-  const int result = f.finish64(&r.present);
-  r.present |= ids;
-  return result;
+  return f.result();
 }
 
 void merge_gsa_gnss(const nmea_sentence& s, nmea_gnss* g) {
@@ -201,7 +205,7 @@ void merge_gsa_gnss(const nmea_sentence& s, nmea_gnss* g) {
   take(g, p, NMEA_HAS_HDOP, &g->hdop, r.hdop);
   take(g, p, NMEA_HAS_VDOP, &g->vdop, r.vdop);
   if ((p & NMEA_HAS_IDS) == 0 && (p & NMEA_HAS_FIX_MODE) == 0) return;
-  // The system ID where it is one (SiRF puts a number with a point there), else the talker's.
+  // The system ID where the sentence has one, else the talker's.
   const bool system_id = (p & NMEA_HAS_SYSTEM_ID) && r.system_id >= NMEA_SYSTEM_GPS &&
                          r.system_id <= NMEA_SYSTEM_NAVIC;
   merge_gsa_used(g, r, system_id ? r.system_id : s.system);
@@ -220,13 +224,13 @@ struct UsedNumbers {
   unsigned char groups[NMEA_GNSS_MAX_SATELLITES];
   int count = 0;
 
-  UsedNumbers(const Output& o, bool by_group) {
+  UsedNumbers(const WriteContext& o, bool by_group) {
     for (int i = 0; i < o.count; ++i) {
       const WrittenEntry& e = o.entries[i];
       if (!(o.g->satellites[i].flags & NMEA_SAT_USED) || e.group == NMEA_SYSTEM_UNKNOWN) continue;
       bool listed = false;  // on another signal
       for (int k = 0; k < count && !listed; ++k)
-        listed = groups[k] == e.group && numbers[k] == e.gsa;
+        listed = groups[k] == e.group && numbers[k] == e.number;
       if (listed) continue;
       int at = count++;
       for (; by_group && at > 0 && groups[at - 1] > e.group; --at) {
@@ -234,13 +238,13 @@ struct UsedNumbers {
         numbers[at] = numbers[at - 1];
       }
       groups[at] = e.group;
-      numbers[at] = e.gsa;
+      numbers[at] = e.number;
     }
   }
 };
 
 // The fix mode of a GSA: its constellation's where the state holds one, else the fix's.
-int fix_mode_of(const Output& o, int group) {
+int fix_mode_of(const WriteContext& o, int group) {
   const int known = group != NMEA_SYSTEM_UNKNOWN ? o.g->fix_mode[group] : 0;
   if (known >= 1 && known <= 3) return known;
   if (o.quality == 0) return 1;
@@ -249,7 +253,7 @@ int fix_mode_of(const Output& o, int group) {
 
 // The GSA sentences of `used` (twelve a sentence, at least one) under `talker`, with
 // `system_id` where the version has them.
-void put_gsa_run(KindOutput& out, const Output& o, const char* talker, const short* numbers,
+void put_gsa_run(KindOutput& out, const WriteContext& o, const char* talker, const short* numbers,
                  int count, int mode, int system_id) {
   for (int first = 0; first == 0 || first < count; first += NMEA_GSA_SLOTS) {
     out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
@@ -275,7 +279,7 @@ void put_gsa_run(KindOutput& out, const Output& o, const char* talker, const sho
 // with a fix mode, its used satellites, under its own talker (gpsd 3.22 takes a GN GSA's
 // numbers up to 32 for GPS's whatever its system ID); 2.3: one run for all, numbered in one
 // range, under the fix sentences' talker.
-int write_gsa_gnss(char* area, int capacity, const Output& o) {
+int write_gsa_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_GSA, area, capacity);
   const nmea_gnss* g = o.g;
   if (!o.version->ids) {

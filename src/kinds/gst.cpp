@@ -2,7 +2,7 @@
 // latitude, longitude and altitude, in metres.
 //   $GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E
 #include "kinds/kind.h"
-#include "kinds/output.h"
+#include "output/write_context.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -11,15 +11,16 @@ int read_gst_sentence(const Sentence& s, nmea_sentence* out) {
   nmea_gst& r = out->as.gst;
   r = {};
   FieldReader f(s);
-  f.clock(NMEA_HAS_TIME, &r.time);
-  f.real64(NMEA_HAS_RMS, &r.rms);
-  f.real64(NMEA_HAS_MAJOR, &r.major);
-  f.real64(NMEA_HAS_MINOR, &r.minor);
-  f.real64(NMEA_HAS_ORIENTATION, &r.orientation);
-  f.real64(NMEA_HAS_SIGMA_LATITUDE, &r.sigma_latitude);
-  f.real64(NMEA_HAS_SIGMA_LONGITUDE, &r.sigma_longitude);
-  f.real64(NMEA_HAS_SIGMA_ALTITUDE, &r.sigma_altitude);
-  return f.finish64(&r.present);
+  unsigned long long& p = r.present;
+  mark_if(p, NMEA_HAS_TIME, f.clock(&r.time));
+  mark_if(p, NMEA_HAS_RMS, f.real(&r.rms));
+  mark_if(p, NMEA_HAS_MAJOR, f.real(&r.major));
+  mark_if(p, NMEA_HAS_MINOR, f.real(&r.minor));
+  mark_if(p, NMEA_HAS_ORIENTATION, f.real(&r.orientation));
+  mark_if(p, NMEA_HAS_SIGMA_LATITUDE, f.real(&r.sigma_latitude));
+  mark_if(p, NMEA_HAS_SIGMA_LONGITUDE, f.real(&r.sigma_longitude));
+  mark_if(p, NMEA_HAS_SIGMA_ALTITUDE, f.real(&r.sigma_altitude));
+  return f.result();
 }
 
 void merge_gst_gnss(const nmea_sentence& s, nmea_gnss* g) {
@@ -41,7 +42,7 @@ void merge_gst_gnss(const nmea_sentence& s, nmea_gnss* g) {
 namespace nmea::detail {
 
 // $GNGST,hhmmss.ss,r.rrr,a.aaa,b.bbb,o.o,x.xxx,y.yyy,z.zzz (metres, the orientation in degrees)
-int write_gst_gnss(char* area, int capacity, const Output& o) {
+int write_gst_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_GST, area, capacity);
   const nmea_gnss* g = o.g;
   out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {

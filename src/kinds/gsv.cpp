@@ -5,11 +5,11 @@
 #include <cstring>
 #include <utility>
 
-#include "kinds/constellations.h"
+#include "state/numbering.h"
 #include "kinds/kind.h"
-#include "kinds/output.h"
-#include "kinds/satellite_slots.h"
-#include "kinds/sky.h"
+#include "output/write_context.h"
+#include "state/satellite_slots.h"
+#include "state/sky.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -73,13 +73,13 @@ inline int write_gsv_page(char* area, int capacity, const GsvPage& page) {
 int read_gsv(const Sentence& s, nmea_gpgsv* r) {
   std::memset(r, 0, sizeof *r);
   FieldReader f(s);
-  f.integer(NMEA_GSV_SENTENCE_COUNT, &r->sentence_count);
+  int& p = r->present;
+  mark_if(p, NMEA_GSV_SENTENCE_COUNT, f.integer(&r->sentence_count));
   int index = 0;
-  f.integer(NMEA_GSV_SENTENCE_INDEX, &index);
-  f.integer(NMEA_GSV_SATS_IN_VIEW, &r->sats_in_view);
+  mark_if(p, NMEA_GSV_SENTENCE_INDEX, f.integer(&index));
+  mark_if(p, NMEA_GSV_SATS_IN_VIEW, f.integer(&r->sats_in_view));
   // Counts a sender controls: no set has fewer than one page, a page outside its set, or more
   // satellites than the two digits of the field hold.
-  const int p = f.present();
   if ((p & NMEA_GSV_SENTENCE_COUNT) && r->sentence_count < 1) f.reject();
   if ((p & NMEA_GSV_SENTENCE_INDEX) &&
       (index < 1 || ((p & NMEA_GSV_SENTENCE_COUNT) && index > r->sentence_count))) {
@@ -91,16 +91,16 @@ int read_gsv(const Sentence& s, nmea_gpgsv* r) {
   const int satellite_fields = after_header - (after_header % 4 == 1);  // less a signal ID
   for (int j = 0; j < NMEA_SATS_PER_GSV && 4 * j < satellite_fields; ++j) {
     nmea_satellite& sat = r->sats[j];
-    f.integer(NMEA_GSV_SATELLITE(j), &sat.prn);
-    if ((f.present() & NMEA_GSV_SATELLITE(j)) == 0) {
+    if (!f.integer(&sat.prn)) {
       f.skip(3);  // no satellite in this place
       continue;
     }
-    f.integer(0, &sat.elevation);
-    f.integer(0, &sat.azimuth);
-    f.integer(0, &sat.snr);  // empty: not tracked
+    p |= NMEA_GSV_SATELLITE(j);
+    f.integer(&sat.elevation);
+    f.integer(&sat.azimuth);
+    f.integer(&sat.snr);  // empty: not tracked
   }
-  return f.finish(&r->present);
+  return f.result();
 }
 
 // A set of a signal outside its constellation's L1 band (NMEA 4.11 signal IDs: L2 or L5, E5,
@@ -152,7 +152,7 @@ void merge_gsv_info(const nmea_gpgsv* r, nmea_info* info, int system, int signal
     if ((p & NMEA_GSV_SATELLITE(j)) && r->sats[j].prn != 0) first = j;
   }
   if (first < 0) return;  // no satellite to place the page by
-  const PrnFamily block = block_of(r->sats[first].prn);
+  const int block = block_of(r->sats[first].prn);
   int start = block_start(info, block);
   if (r->sentence_index == 0) {
     // Only used satellites that wait for their GSV (GSA came first) before the block: it
@@ -221,7 +221,8 @@ int read_gsv_into(const Sentence& s, nmea_info* info) {
   const int system = system_of_talker(talker);
   for (int j = 0; j < NMEA_SATS_PER_GSV; ++j) {
     if ((r.present & NMEA_GSV_SATELLITE(j)) && r.sats[j].prn != 0) {
-      r.sats[j].prn = extended_number(system_of(r.sats[j].prn, system), r.sats[j].prn);
+      const Placed placed = place(r.sats[j].prn, system);
+      r.sats[j].prn = extended_number(placed.system, placed.number);  // 0: no place in the range
     }
   }
   merge_gsv_info(&r, info, system, signal_of(s));
@@ -262,10 +263,11 @@ int read_gsv_sentence(const Sentence& s, nmea_sentence* out) {
   nmea_gsv& r = out->as.gsv;
   r = {};
   FieldReader f(s);
-  f.integer64(NMEA_HAS_PAGES, &r.pages);
-  f.integer64(NMEA_HAS_PAGE, &r.page);
-  f.integer64(NMEA_HAS_IN_VIEW, &r.in_view);
-  const unsigned long long p = f.present64();
+  unsigned long long& p = r.present;
+  mark_if(p, NMEA_HAS_PAGES, f.integer(&r.pages));
+  mark_if(p, NMEA_HAS_PAGE, f.integer(&r.page));
+  mark_if(p, NMEA_HAS_IN_VIEW, f.integer(&r.in_view));
+  // Counts a sender controls, which frame the set: rejected where no set can hold them.
   if (((p & NMEA_HAS_PAGES) && (r.pages < 1 || r.pages > 9)) ||
       ((p & NMEA_HAS_PAGE) && (r.page < 1 || ((p & NMEA_HAS_PAGES) && r.page > r.pages))) ||
       ((p & NMEA_HAS_IN_VIEW) && (r.in_view < 0 || r.in_view > 99))) {
@@ -277,26 +279,20 @@ int read_gsv_sentence(const Sentence& s, nmea_sentence* out) {
   for (int j = 0; j < blocks && j < 4; ++j) {
     nmea_gsv_satellite& sat = r.satellites[r.count];
     sat = {};
-    constexpr std::uint64_t kId = 1ULL << 60, kElevation = 1ULL << 61, kAzimuth = 1ULL << 62,
-                            kSnr = 1ULL << 63;
-    f.integer64(kId, &sat.id);
-    f.integer64(kElevation, &sat.elevation);
-    f.integer64(kAzimuth, &sat.azimuth);
-    f.integer64(kSnr, &sat.snr);
-    const std::uint64_t given = f.present64();
-    f.forget(kId | kElevation | kAzimuth | kSnr);
-    if ((given & kId) == 0) continue;  // an empty block
-    if (sat.id < 0 || sat.id > 999 || sat.elevation < -90 || sat.elevation > 90 ||
-        sat.azimuth < 0 || sat.azimuth > 359 || sat.snr < 0 || sat.snr > 99) {
-      f.reject();
-    }
-    sat.given = ((given & kElevation) ? NMEA_GIVEN_ELEVATION : 0) |
-                ((given & kAzimuth) ? NMEA_GIVEN_AZIMUTH : 0) |
-                ((given & kSnr) ? NMEA_GIVEN_SNR : 0);
+    // A value outside its range is not given; a satellite number outside 1 to 999 (00 is a
+    // placeholder) is no satellite. An azimuth of 360 is north, as some receivers write it.
+    const bool id = f.integer(&sat.id, 1, 999);
+    int given = 0;
+    mark_if(given, NMEA_SAT_ELEVATION, f.integer(&sat.elevation, -90, 90));
+    mark_if(given, NMEA_SAT_AZIMUTH, f.integer(&sat.azimuth, 0, 360));
+    mark_if(given, NMEA_SAT_SNR, f.integer(&sat.snr, 0, 99));
+    if (!id) continue;  // an empty block
+    if (sat.azimuth == 360) sat.azimuth = 0;
+    sat.given = given;
     ++r.count;
   }
-  if (signal) f.hex_digit(NMEA_HAS_SIGNAL, &r.signal);
-  return f.finish64(&r.present);
+  if (signal) mark_if(p, NMEA_HAS_SIGNAL, f.hex_digit(&r.signal));
+  return f.result();
 }
 
 void merge_gsv_gnss(const nmea_sentence& s, nmea_gnss* g) { merge_gsv_page(g, s.as.gsv, s.system); }
@@ -320,7 +316,7 @@ struct SetEntries {
 
 // One GSV set: its pages, each with up to four satellites, the last one short; then the
 // signal ID where the version has them.
-void put_gsv_set(KindOutput& out, const Output& o, const char* talker, const SetEntries& set,
+void put_gsv_set(KindOutput& out, const WriteContext& o, const char* talker, const SetEntries& set,
                  int signal) {
   const int pages = (set.count + 3) / 4;
   for (int page = 0; page < pages && !out.full(); ++page) {
@@ -336,7 +332,7 @@ void put_gsv_set(KindOutput& out, const Output& o, const char* talker, const Set
           w.fail();
           return w;
         }
-        const int number = o.entries[set.entries[i]].gsv;
+        const int number = o.entries[set.entries[i]].number;
         if (elevation && azimuth && snr) {  // the usual satellite: one run of stores
           put_int_run<2, 2, 3, 2>(w, number, s.elevation, s.azimuth, s.snr);
           continue;
@@ -357,12 +353,12 @@ void put_gsv_set(KindOutput& out, const Output& o, const char* talker, const Set
 
 // Whether another entry of the same group is the same satellite on a signal written in the
 // stead of entry `i`'s (2.3 lists each satellite once: its lowest signal).
-bool listed_in_stead(const Output& o, int i) {
+bool listed_in_stead(const WriteContext& o, int i) {
   const nmea_gnss_satellite* all = o.g->satellites;
   const WrittenEntry& e = o.entries[i];
   for (int j = 0; j < o.count; ++j) {
     const WrittenEntry& f = o.entries[j];
-    if (j == i || f.group != e.group || f.gsv != e.gsv) continue;
+    if (j == i || f.group != e.group || f.number != e.number) continue;
     if (all[j].signal < all[i].signal || (all[j].signal == all[i].signal && j < i)) return true;
   }
   return false;
@@ -372,7 +368,7 @@ bool listed_in_stead(const Output& o, int i) {
 
 // $GPGSV,2,1,05,01,25,069,31,07,13,130,22,13,48,243,,15,32,280,36,1 for each talker and
 // signal (each talker in 2.3), in the order of the constellations and then of the signals.
-int write_gsv_gnss(char* area, int capacity, const Output& o) {
+int write_gsv_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_GSV, area, capacity);
   const nmea_gnss* g = o.g;
   // The sets in order of group and then of signal: the entries sorted by that key, stably,

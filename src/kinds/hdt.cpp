@@ -1,7 +1,7 @@
 // HDT, heading, degrees true.
 //   $HEHDT,341.8,T*21
 #include "kinds/kind.h"
-#include "kinds/output.h"
+#include "output/write_context.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -10,10 +10,12 @@ int read_hdt_sentence(const Sentence& s, nmea_sentence* out) {
   nmea_hdt& r = out->as.hdt;
   r = {};
   FieldReader f(s);
-  char tag = 0;
-  f.real64(NMEA_HAS_HEADING, &r.heading);
-  f.letter64(0, &tag, 'T');
-  return f.finish64(&r.present);
+  char tag = 'T';
+  const bool heading = f.real(&r.heading);
+  f.letter(&tag);
+  mark_if(r.present, NMEA_HAS_HEADING, heading && tag == 'T' && r.heading >= 0 && r.heading <= 360);
+  if (r.heading == 360) r.heading = 0;  // some compasses write 360 for north
+  return f.result();
 }
 
 void merge_hdt_gnss(const nmea_sentence& s, nmea_gnss* g) {
@@ -27,7 +29,7 @@ void merge_hdt_gnss(const nmea_sentence& s, nmea_gnss* g) {
 namespace nmea::detail {
 
 // $GNHDT,h.hh,T
-int write_hdt_gnss(char* area, int capacity, const Output& o) {
+int write_hdt_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_HDT, area, capacity);
   if (holds(o, NMEA_HAS_HEADING)) {
     out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {

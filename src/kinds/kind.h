@@ -9,16 +9,17 @@
 #include <nmea/info.h>
 #include <nmea/parse.h>
 #include <nmea/sentence.h>
+#include <nmea/units.h>
 
 #include <cstdint>
 #include <cstring>
 
 #include "engine/digits.h"
-#include "engine/field_reader.h"
-#include "engine/frame.h"
+#include "engine/read/field_reader.h"
+#include "engine/read/frame.h"
 #include "engine/portability.h"
-#include "engine/sentence_fields.h"
-#include "engine/sentence_writer.h"
+#include "engine/write/sentence_fields.h"
+#include "engine/write/sentence_writer.h"
 
 namespace nmea::detail {
 
@@ -137,7 +138,9 @@ int read_and_merge(const Sentence& s, nmea_info* info, int (*read)(const Sentenc
 
 // ---- Merging into nmea_gnss ----
 
-inline constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
+// The letters of the sets that readers take.
+inline constexpr char kModeLetters[] = "ADEFMNPRS";  // mode indicators, NMEA 2.3 to 4.11
+inline constexpr char kNavStatusLetters[] = "SCUV";  // navigational status, NMEA 4.10
 
 // Sets `*value` from `record` where `record` has `bit`, and marks it known in `g`.
 template <typename Value>

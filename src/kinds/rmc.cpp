@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "kinds/kind.h"
-#include "kinds/output.h"
-#include "kinds/sky.h"
+#include "output/write_context.h"
+#include "state/sky.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -68,16 +68,18 @@ inline int write_rmc_record(char* area, int capacity, const nmea_gprmc* r, Share
 int read_rmc(const Sentence& s, nmea_gprmc* r) {
   reset_rmc(r);
   FieldReader f(s);
-  f.time(NMEA_RMC_TIME, &r->utc);
-  f.letter(NMEA_RMC_STATUS, &r->status, 'A', 'V');
-  f.coordinate(NMEA_RMC_LATITUDE, &r->latitude, &r->lat_hemisphere, 'N', 'S');
-  f.coordinate(NMEA_RMC_LONGITUDE, &r->longitude, &r->lon_hemisphere, 'E', 'W');
-  f.real(NMEA_RMC_SPEED, &r->speed_knots);
-  f.real(NMEA_RMC_COURSE, &r->course);
-  f.date(NMEA_RMC_DATE, &r->utc);
-  f.coordinate(NMEA_RMC_VARIATION, &r->magnetic_variation, &r->variation_hemisphere, 'E', 'W');
-  f.letter(NMEA_RMC_MODE, &r->mode_indicator);
-  return f.finish(&r->present);
+  int& p = r->present;
+  mark_if(p, NMEA_RMC_TIME, f.time(&r->utc));
+  mark_if(p, NMEA_RMC_STATUS, f.letter(&r->status, 'A', 'V'));
+  mark_if(p, NMEA_RMC_LATITUDE, f.coordinate(&r->latitude, &r->lat_hemisphere, 'N', 'S'));
+  mark_if(p, NMEA_RMC_LONGITUDE, f.coordinate(&r->longitude, &r->lon_hemisphere, 'E', 'W'));
+  mark_if(p, NMEA_RMC_SPEED, f.real(&r->speed_knots));
+  mark_if(p, NMEA_RMC_COURSE, f.real(&r->course));
+  mark_if(p, NMEA_RMC_DATE, f.date(&r->utc));
+  mark_if(p, NMEA_RMC_VARIATION,
+          f.coordinate(&r->magnetic_variation, &r->variation_hemisphere, 'E', 'W'));
+  mark_if(p, NMEA_RMC_MODE, f.letter(&r->mode_indicator));
+  return f.result();
 }
 
 }  // namespace
@@ -147,24 +149,21 @@ int read_rmc_sentence(const Sentence& s, nmea_sentence* out) {
   nmea_rmc& r = out->as.rmc;
   r = {};
   FieldReader f(s);
-  f.clock(NMEA_HAS_TIME, &r.time);
-  f.letter64(NMEA_HAS_STATUS, &r.status, 'A', 'V');
-  f.position(NMEA_HAS_POSITION, &r.latitude, &r.longitude);
-  f.real64(NMEA_HAS_SPEED, &r.speed_knots);
-  f.real64(NMEA_HAS_COURSE, &r.course);
+  unsigned long long& p = r.present;
+  mark_if(p, NMEA_HAS_TIME, f.clock(&r.time));
+  mark_if(p, NMEA_HAS_STATUS, f.letter(&r.status, 'A', 'V'));
+  mark_if(p, NMEA_HAS_POSITION, f.position(&r.latitude, &r.longitude));
+  mark_if(p, NMEA_HAS_SPEED, f.real(&r.speed_knots));
+  mark_if(p, NMEA_HAS_COURSE, f.real(&r.course));
   nmea_time date = {};
-  f.date(1, &date);
-  if ((f.present() & 1) != 0) {  // the day, from its ddmmyy
+  if (f.date(&date)) {  // the day, from its ddmmyy
     r.date = {2000 + date.year - 100, date.month + 1, date.day};
-    r.present |= NMEA_HAS_DATE;
+    p |= NMEA_HAS_DATE;
   }
-  f.signed_value(NMEA_HAS_VARIATION, &r.magnetic_variation, 'E', 'W');
-  f.letter64(NMEA_HAS_MODE, &r.mode);
-  f.letter64(NMEA_HAS_NAV_STATUS, &r.nav_status);
-  const unsigned long long dated = r.present;
-  const int result = f.finish64(&r.present);
-  r.present |= dated;
-  return result;
+  mark_if(p, NMEA_HAS_VARIATION, f.signed_value(&r.magnetic_variation, 'E', 'W'));
+  mark_if(p, NMEA_HAS_MODE, f.letter_of(&r.mode, kModeLetters));
+  mark_if(p, NMEA_HAS_NAV_STATUS, f.letter_of(&r.nav_status, kNavStatusLetters));
+  return f.result();
 }
 
 void merge_rmc_gnss(const nmea_sentence& s, nmea_gnss* g) {
@@ -179,7 +178,7 @@ void merge_rmc_gnss(const nmea_sentence& s, nmea_gnss* g) {
   if ((p & NMEA_HAS_STATUS) && r.status != 'A') return;  // no fix: placeholders
   take(g, p, NMEA_HAS_POSITION, &g->latitude, r.latitude);
   take(g, p, NMEA_HAS_POSITION, &g->longitude, r.longitude);
-  take(g, p, NMEA_HAS_SPEED, &g->speed, r.speed_knots * kMetresPerSecondPerKnot);
+  take(g, p, NMEA_HAS_SPEED, &g->speed, r.speed_knots * NMEA_MPS_PER_KNOT);
   take(g, p, NMEA_HAS_COURSE, &g->course, r.course);
   take(g, p, NMEA_HAS_VARIATION, &g->magnetic_variation, r.magnetic_variation);
 }
@@ -200,7 +199,7 @@ void put_ddmmyy(Writer& w, bool known, const nmea_date& d) {
 
 // $GNRMC,hhmmss.ss,A,ddmm.mmmm,N,dddmm.mmmm,E,k.kkk,c.cc,ddmmyy,v.v,E,A,V (the navigational
 // status from 4.10 on)
-int write_rmc_gnss(char* area, int capacity, const Output& o) {
+int write_rmc_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_RMC, area, capacity);
   const nmea_gnss* g = o.g;
   const bool fix = positioned(o);
@@ -210,7 +209,7 @@ int write_rmc_gnss(char* area, int capacity, const Output& o) {
     put_char_field(w, o.quality > 0 ? 'A' : 'V');
     put_position(w, o, fix);
     put_real_or_empty<3>(w, o.quality > 0 && holds(o, NMEA_HAS_SPEED),
-                         g->speed / kMetresPerSecondPerKnot);
+                         g->speed / NMEA_MPS_PER_KNOT);
     put_real_or_empty<2>(w, o.quality > 0 && holds(o, NMEA_HAS_COURSE), g->course);
     put_ddmmyy(w, holds(o, NMEA_HAS_DATE), g->date);
     const bool variation = o.quality > 0 && holds(o, NMEA_HAS_VARIATION);  // as speed, with a fix

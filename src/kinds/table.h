@@ -1,5 +1,11 @@
-// The table of sentence kinds, which nmea_generate and nmea_parse walk. Each kind lives in one
-// file of this folder, which defines the two functions that its row names.
+// The table of sentence kinds: the one place a kind is named. Each kind lives in one file of
+// this folder, which defines the functions that its row names by the kind's record name:
+//   int read_<record>_sentence(const Sentence&, nmea_sentence*)   always
+//   void merge_<record>_gnss(const nmea_sentence&, nmea_gnss*)    where the row says merge
+//   int write_<record>_gnss(char*, int, const WriteContext&)      where the row says write
+// The row's record is the kind's member of nmea_sentence's union (and NMEA_KIND_<CODE> its
+// number, both in <nmea/sentences.h>), and its sample a real sentence of the kind, which a
+// test reads, merges, writes and reads again.
 #ifndef NMEAKIT_KINDS_TABLE_H
 #define NMEAKIT_KINDS_TABLE_H
 
@@ -7,39 +13,134 @@
 #include <nmea/gnss.h>
 #include <nmea/info.h>
 #include <nmea/sentences.h>
+#include <nmea/write.h>
 
-#include "engine/frame.h"
+#include <utility>
+
+#include "engine/read/frame.h"
 #include "kinds/kind.h"
 
+// ROW(CODE, record, merge or no_merge, write or no_write, sample), one a kind, in the order
+// nmea_write writes them: the fix, RMC first (its date makes the times of GGA, GNS and GLL
+// whole for readers such as gpsd), then the satellites, then the rest.
+#define NMEA_KIND_ROWS(ROW)                                                              \
+  ROW(RMC, rmc, merge, write, "$GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E*68") \
+  ROW(VTG, vtg, merge, write, "$GPVTG,220.86,T,,M,2.550,N,4.724,K,A*34")                 \
+  ROW(GGA, gga, merge, write,                                                            \
+      "$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*76")          \
+  ROW(GNS, gns, merge, write,                                                            \
+      "$GNGNS,014035.00,4332.69262,S,17235.48549,E,RRAN,13,0.90,12.3,-5.0,,,S*6F")       \
+  ROW(GLL, gll, merge, write, "$GNGLL,4404.14012,N,12118.85993,W,001037.00,A,A*67")      \
+  ROW(GSA, gsa, merge, write, "$GNGSA,A,3,80,71,73,79,69,,,,,,,,1.83,1.09,1.47,2*08")    \
+  ROW(GSV, gsv, merge, write,                                                            \
+      "$GAGSV,1,1,04,02,24,179,30,04,09,322,31,07,11,134,32,11,09,227,33,7*77")          \
+  ROW(ZDA, zda, merge, write, "$GPZDA,160012.71,11,03,2004,-1,00*7D")                    \
+  ROW(GST, gst, merge, write, "$GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E")                  \
+  ROW(HDT, hdt, merge, write, "$HEHDT,341.8,T*21")                                       \
+  ROW(TXT, txt, merge, write, "$GNTXT,01,01,02,u-blox AG - www.u-blox.com*4E")           \
+  ROW(DTM, dtm, merge, write, "$GPDTM,W84,,0.0,N,0.0,E,0.0,W84*6F")
+
 namespace nmea::detail {
+
+struct WriteContext;
+
+// Reads a framed sentence of the kind into its record of <nmea/sentences.h>.
+using ReadSentence = int (*)(const Sentence& s, nmea_sentence* out);
+// Merges such a record into a multi-constellation state.
+using MergeGnss = void (*)(const nmea_sentence& s, nmea_gnss* g);
+// Writes the kind's sentences from a multi-constellation state (nmea_write); the bytes written.
+using WriteGnss = int (*)(char* area, int capacity, const WriteContext& o);
+
+// A kind of sentence, as its row of the table says: what the library does with it.
+struct Kind {
+  const char* code;  // the three letters after the talker
+  int kind;          // NMEA_KIND_*
+  unsigned code_number;  // kind_code() of the letters
+  int record_size;       // bytes of its record
+  ReadSentence read_sentence;
+  MergeGnss merge_gnss;  // null: the kind has no place in nmea_gnss
+  WriteGnss write_gnss;  // null: nmea_write does not write it
+  const char* sample;    // a real sentence of the kind
+};
+
+#define NMEA_KIND_merge(record) merge_##record##_gnss
+#define NMEA_KIND_no_merge(record) nullptr
+#define NMEA_KIND_write(record) write_##record##_gnss
+#define NMEA_KIND_no_write(record) nullptr
+#define NMEA_KIND_DECLARE_merge(record) void merge_##record##_gnss(const nmea_sentence&, nmea_gnss*);
+#define NMEA_KIND_DECLARE_no_merge(record)
+#define NMEA_KIND_DECLARE_write(record) int write_##record##_gnss(char*, int, const WriteContext&);
+#define NMEA_KIND_DECLARE_no_write(record)
+
+#define NMEA_KIND_DECLARE(CODE, record, merges, writes, sample)   \
+  int read_##record##_sentence(const Sentence&, nmea_sentence*); \
+  NMEA_KIND_DECLARE_##merges(record) NMEA_KIND_DECLARE_##writes(record)
+NMEA_KIND_ROWS(NMEA_KIND_DECLARE)
+#undef NMEA_KIND_DECLARE
+
+#define NMEA_KIND_ROW(CODE, record, merges, writes, sample)                             \
+  Kind{#CODE,                                                                           \
+       NMEA_KIND_##CODE,                                                                \
+       kind_code(#CODE),                                                                \
+       static_cast<int>(sizeof(std::declval<nmea_sentence>().as.record)),               \
+       read_##record##_sentence,                                                        \
+       NMEA_KIND_##merges(record),                                                      \
+       NMEA_KIND_##writes(record),                                                      \
+       sample},
+inline constexpr Kind kKinds[] = {NMEA_KIND_ROWS(NMEA_KIND_ROW)};
+#undef NMEA_KIND_ROW
+
+inline constexpr int kKindCount = sizeof kKinds / sizeof kKinds[0];
+
+// What the rows must hold, checked here rather than found out by a program.
+constexpr bool kinds_are_sound() {
+  for (int i = 0; i < kKindCount; ++i) {
+    const Kind& k = kKinds[i];
+    if (k.kind <= 0 || k.kind >= NMEA_KINDS) return false;  // NMEA_KINDS is one past the last
+    if (k.write_gnss != nullptr && k.kind >= 31) return false;  // its NMEA_WRITE_KIND bit
+    for (int j = 0; j < i; ++j) {
+      if (kKinds[j].kind == k.kind || kKinds[j].code_number == k.code_number) return false;
+    }
+  }
+  return true;
+}
+static_assert(kinds_are_sound(), "each kind has its own number below NMEA_KINDS and its own "
+                                 "code, and a kind nmea_write writes has a bit below 31");
+constexpr int highest_kind() {
+  int most = 0;
+  for (const Kind& k : kKinds) most = k.kind > most ? k.kind : most;
+  return most;
+}
+static_assert(highest_kind() + 1 == NMEA_KINDS, "NMEA_KINDS is one past the highest kind");
+
+// Two columns of a table, `first` and `second` of each row, as pairs in a table of their own.
+// The tables are only read at compile time, and what runs reads such copies: a program that
+// only reads links no writer, and one that reads into nmea_info links nothing of nmea_gnss.
+template <typename First, typename Second, int N>
+struct Columns {
+  struct Row {
+    First first;
+    Second second;
+  };
+  Row rows[N];
+};
+
+template <typename Row, int N, typename First, typename Second>
+constexpr Columns<First, Second, N> columns(const Row (&table)[N], First Row::*first,
+                                            Second Row::*second) {
+  Columns<First, Second, N> pairs{};
+  for (int i = 0; i < N; ++i) pairs.rows[i] = {table[i].*first, table[i].*second};
+  return pairs;
+}
+
+// ---- The first interface's kinds into nmea_info ----
 
 // The driver's step: writes the kind's sentences for `info` at `area`, with `capacity` bytes
 // left; the bytes written.
 using WriteStep = int (*)(char* area, int capacity, const nmea_info* info, SharedText& shared);
 // Reads a framed sentence of the kind and merges it into `info`; NMEA_READ_OK or why not.
 using ReadStep = int (*)(const Sentence& s, nmea_info* info);
-// Reads a framed sentence of the kind into its record of <nmea/sentences.h>.
-using ReadSentence = int (*)(const Sentence& s, nmea_sentence* out);
-// Merges such a record into a multi-constellation state.
-using MergeGnss = void (*)(const nmea_sentence& s, nmea_gnss* g);
-struct Output;
-// Writes the kind's sentences from a multi-constellation state (nmea_write); the bytes written.
-using WriteGnss = int (*)(char* area, int capacity, const Output& o);
 
-// A kind of sentence: its code, and what the library does with it. The kinds that nmea_info
-// has no place for have no mask, write step or nmea_info reader.
-struct Kind {
-  unsigned code;  // kind_code() of the three letters after the talker
-  int kind;       // NMEA_KIND_*
-  int mask;       // the kind's NMEA_MASK_ bit, 0 for none
-  WriteStep write;
-  ReadStep read_into;
-  ReadSentence read_sentence;
-  MergeGnss merge_gnss;
-  WriteGnss write_gnss;
-};
-
-// Each kind's file defines its row's functions.
 int write_gga(char* area, int capacity, const nmea_info* info, SharedText& shared);
 int read_gga_into(const Sentence& s, nmea_info* info);
 int write_gsa(char* area, int capacity, const nmea_info* info, SharedText& shared);
@@ -50,90 +151,22 @@ int write_rmc(char* area, int capacity, const nmea_info* info, SharedText& share
 int read_rmc_into(const Sentence& s, nmea_info* info);
 int write_vtg(char* area, int capacity, const nmea_info* info, SharedText& shared);
 int read_vtg_into(const Sentence& s, nmea_info* info);
-int read_gga_sentence(const Sentence& s, nmea_sentence* out);
-void merge_gga_gnss(const nmea_sentence& s, nmea_gnss* g);
-int read_gsa_sentence(const Sentence& s, nmea_sentence* out);
-void merge_gsa_gnss(const nmea_sentence& s, nmea_gnss* g);
-int read_gsv_sentence(const Sentence& s, nmea_sentence* out);
-void merge_gsv_gnss(const nmea_sentence& s, nmea_gnss* g);
-int read_rmc_sentence(const Sentence& s, nmea_sentence* out);
-void merge_rmc_gnss(const nmea_sentence& s, nmea_gnss* g);
-int read_vtg_sentence(const Sentence& s, nmea_sentence* out);
-void merge_vtg_gnss(const nmea_sentence& s, nmea_gnss* g);
-int read_gns_sentence(const Sentence& s, nmea_sentence* out);
-void merge_gns_gnss(const nmea_sentence& s, nmea_gnss* g);
-int read_gll_sentence(const Sentence& s, nmea_sentence* out);
-void merge_gll_gnss(const nmea_sentence& s, nmea_gnss* g);
-int read_zda_sentence(const Sentence& s, nmea_sentence* out);
-void merge_zda_gnss(const nmea_sentence& s, nmea_gnss* g);
-int read_gst_sentence(const Sentence& s, nmea_sentence* out);
-void merge_gst_gnss(const nmea_sentence& s, nmea_gnss* g);
-int read_hdt_sentence(const Sentence& s, nmea_sentence* out);
-void merge_hdt_gnss(const nmea_sentence& s, nmea_gnss* g);
-int read_txt_sentence(const Sentence& s, nmea_sentence* out);
-void merge_txt_gnss(const nmea_sentence& s, nmea_gnss* g);
-int write_gga_gnss(char* area, int capacity, const Output& o);
-int write_gsa_gnss(char* area, int capacity, const Output& o);
-int write_gsv_gnss(char* area, int capacity, const Output& o);
-int write_rmc_gnss(char* area, int capacity, const Output& o);
-int write_vtg_gnss(char* area, int capacity, const Output& o);
-int write_gns_gnss(char* area, int capacity, const Output& o);
-int write_gll_gnss(char* area, int capacity, const Output& o);
-int write_zda_gnss(char* area, int capacity, const Output& o);
-int write_gst_gnss(char* area, int capacity, const Output& o);
-int write_hdt_gnss(char* area, int capacity, const Output& o);
-int write_txt_gnss(char* area, int capacity, const Output& o);
 
-// The first five in the order nmea_generate writes them. The driver and the readers each take
-// the columns they use into a table of their own (see columns()), so that a program that only
-// reads links no writer, one that only writes no reader, and one that reads into nmea_info
-// none of nmea_gnss.
-inline constexpr Kind kKinds[] = {
-    {kind_code("GGA"), NMEA_KIND_GGA, NMEA_MASK_GPGGA, write_gga, read_gga_into, read_gga_sentence,
-     merge_gga_gnss, write_gga_gnss},
-    {kind_code("GSA"), NMEA_KIND_GSA, NMEA_MASK_GPGSA, write_gsa, read_gsa_into, read_gsa_sentence,
-     merge_gsa_gnss, write_gsa_gnss},
-    {kind_code("GSV"), NMEA_KIND_GSV, NMEA_MASK_GPGSV, write_gsv, read_gsv_into, read_gsv_sentence,
-     merge_gsv_gnss, write_gsv_gnss},
-    {kind_code("RMC"), NMEA_KIND_RMC, NMEA_MASK_GPRMC, write_rmc, read_rmc_into, read_rmc_sentence,
-     merge_rmc_gnss, write_rmc_gnss},
-    {kind_code("VTG"), NMEA_KIND_VTG, NMEA_MASK_GPVTG, write_vtg, read_vtg_into, read_vtg_sentence,
-     merge_vtg_gnss, write_vtg_gnss},
-    {kind_code("GNS"), NMEA_KIND_GNS, 0, nullptr, nullptr, read_gns_sentence, merge_gns_gnss,
-     write_gns_gnss},
-    {kind_code("GLL"), NMEA_KIND_GLL, 0, nullptr, nullptr, read_gll_sentence, merge_gll_gnss,
-     write_gll_gnss},
-    {kind_code("ZDA"), NMEA_KIND_ZDA, 0, nullptr, nullptr, read_zda_sentence, merge_zda_gnss,
-     write_zda_gnss},
-    {kind_code("GST"), NMEA_KIND_GST, 0, nullptr, nullptr, read_gst_sentence, merge_gst_gnss,
-     write_gst_gnss},
-    {kind_code("HDT"), NMEA_KIND_HDT, 0, nullptr, nullptr, read_hdt_sentence, merge_hdt_gnss,
-     write_hdt_gnss},
-    {kind_code("TXT"), NMEA_KIND_TXT, 0, nullptr, nullptr, read_txt_sentence, merge_txt_gnss,
-     write_txt_gnss},
+// The five kinds that nmea_info holds, in the order nmea_generate writes them: a table apart,
+// so that the kinds of the table above cannot change what nmea_generate and nmea_parse do.
+struct InfoKind {
+  unsigned code_number;
+  int mask;  // the kind's NMEA_MASK_ bit
+  WriteStep write;
+  ReadStep read_into;
 };
-
-inline constexpr int kKindCount = sizeof kKinds / sizeof kKinds[0];
-inline constexpr int kInfoKinds = 5;  // the first rows: the kinds nmea_info holds
-
-// Two columns of the first `N` rows of the table, `first` and `second` of each row, as pairs
-// in a table of their own.
-template <int N, typename First, typename Second>
-struct Columns {
-  struct Row {
-    First first;
-    Second second;
-  };
-  Row rows[N];
+inline constexpr InfoKind kInfoKinds[] = {
+    {kind_code("GGA"), NMEA_MASK_GPGGA, write_gga, read_gga_into},
+    {kind_code("GSA"), NMEA_MASK_GPGSA, write_gsa, read_gsa_into},
+    {kind_code("GSV"), NMEA_MASK_GPGSV, write_gsv, read_gsv_into},
+    {kind_code("RMC"), NMEA_MASK_GPRMC, write_rmc, read_rmc_into},
+    {kind_code("VTG"), NMEA_MASK_GPVTG, write_vtg, read_vtg_into},
 };
-
-template <int N, typename First, typename Second>
-constexpr Columns<N, First, Second> columns(First Kind::*first, Second Kind::*second) {
-  static_assert(N <= kKindCount);
-  Columns<N, First, Second> table{};
-  for (int i = 0; i < N; ++i) table.rows[i] = {kKinds[i].*first, kKinds[i].*second};
-  return table;
-}
 
 }  // namespace nmea::detail
 

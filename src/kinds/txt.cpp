@@ -1,28 +1,51 @@
 // TXT, text transmission: one sentence of a message of up to 99, linked by their identifier.
 //   $GNTXT,01,01,02,u-blox AG - www.u-blox.com*4E
 #include "kinds/kind.h"
-#include "kinds/output.h"
+#include "output/write_context.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
+
+namespace {
+
+// The text of a sentence with its "^hh" codes decoded into `out` (which holds `n` bytes at
+// least), and its length; a "^" without two hex digits after it stays as it is.
+int decoded(const char* text, int n, char* out) {
+  int length = 0;
+  for (int i = 0; i < n; ++i) {
+    const int high = i + 2 < n && text[i] == '^' ? hex_value(text[i + 1]) : -1;
+    const int low = high >= 0 ? hex_value(text[i + 2]) : -1;
+    if (low >= 0) {
+      out[length++] = static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      out[length++] = text[i];
+    }
+  }
+  return length;
+}
+
+}  // namespace
 
 int read_txt_sentence(const Sentence& s, nmea_sentence* out) {
   nmea_txt& r = out->as.txt;
   r = {};
   FieldReader f(s);
-  constexpr std::uint64_t kTotal = 1ULL << 61, kNumber = 1ULL << 62, kIdentifier = 1ULL << 63;
-  f.integer64(kTotal, &r.total);
-  f.integer64(kNumber, &r.number);
-  f.integer64(kIdentifier, &r.identifier);
-  const std::uint64_t given = f.present64();
-  f.forget(kTotal | kNumber | kIdentifier);
-  if ((given & (kTotal | kNumber | kIdentifier)) != (kTotal | kNumber | kIdentifier) ||
-      r.total < 1 || r.total > 99 || r.number < 1 || r.number > r.total || r.identifier < 0 ||
-      r.identifier > 99) {
+  // The numbers frame the message: all three, within their ranges, or it is malformed.
+  const bool total = f.integer(&r.total), number = f.integer(&r.number);
+  const bool identifier = f.integer(&r.identifier);
+  if (!total || !number || !identifier || r.total < 1 || r.total > 99 || r.number < 1 ||
+      r.number > r.total || r.identifier < 0 || r.identifier > 99) {
     f.reject();
   }
-  f.rest(NMEA_HAS_TEXT, r.text, sizeof r.text, &r.length);  // commas belong to the text
-  return f.finish64(&r.present);
+  const char* text = nullptr;
+  int length = 0;
+  if (f.rest(&text, &length, NMEA_TXT_MAX)) {  // commas belong to the text
+    r.length = decoded(text, length, r.text);
+    r.text[r.length] = '\0';
+    r.present |= NMEA_HAS_TEXT;
+  }
+  return f.result();
 }
 
 // Sentences 1 to `total` of one identifier, in order, make the message; anything else starts
@@ -41,7 +64,8 @@ void merge_txt_gnss(const nmea_sentence& s, nmea_gnss* g) {
     return;
   }
   const int room = NMEA_GNSS_TEXT_MAX - m.text_length;
-  const int n = r.length < room ? r.length : room;
+  const int length = r.length < 0 ? 0 : r.length > NMEA_TXT_MAX ? NMEA_TXT_MAX : r.length;
+  const int n = length < room ? length : room;
   std::memcpy(m.text + m.text_length, r.text, static_cast<std::size_t>(n));
   m.text_length += n;
   m.text_next = r.number + 1;
@@ -61,10 +85,10 @@ void merge_txt_gnss(const nmea_sentence& s, nmea_gnss* g) {
 namespace nmea::detail {
 namespace {
 
-// Whether NMEA reserves `c`, so that text carries it as "^hh".
+// Whether NMEA reserves `c`, so that text carries it as "^hh" ("^" itself included).
 bool reserved(unsigned char c) {
   return c < 0x20 || c > 0x7e || c == '$' || c == '*' || c == ',' || c == '!' || c == '\\' ||
-         c == '~';
+         c == '^' || c == '~';
 }
 
 // The bytes that `c` takes in a sentence.
@@ -73,7 +97,7 @@ int width_of(unsigned char c) { return reserved(c) ? 3 : 1; }
 }  // namespace
 
 // $GNTXT,tt,nn,ii,text: the message in sentences of up to 61 characters, its escapes whole.
-int write_txt_gnss(char* area, int capacity, const Output& o) {
+int write_txt_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_TXT, area, capacity);
   const nmea_gnss* g = o.g;
   if (!holds(o, NMEA_HAS_TEXT)) return out.finish();

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "kinds/kind.h"
-#include "kinds/output.h"
-#include "kinds/sky.h"
+#include "output/write_context.h"
+#include "state/sky.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -59,23 +59,20 @@ inline int write_vtg_record(char* area, int capacity, const nmea_gpvtg* r, Share
 int read_vtg(const Sentence& s, nmea_gpvtg* r) {
   reset_vtg(r);
   FieldReader f(s);
-  if (s.count() == 4) {
-    f.real(NMEA_VTG_COURSE_TRUE, &r->course_true);
-    f.real(NMEA_VTG_COURSE_MAGNETIC, &r->course_magnetic);
-    f.real(NMEA_VTG_SPEED_KNOTS, &r->speed_knots);
-    f.real(NMEA_VTG_SPEED_KMH, &r->speed_kmh);
-  } else {
-    f.real(NMEA_VTG_COURSE_TRUE, &r->course_true);
-    f.letter(0, &r->course_true_tag, 'T');
-    f.real(NMEA_VTG_COURSE_MAGNETIC, &r->course_magnetic);
-    f.letter(0, &r->course_magnetic_tag, 'M');
-    f.real(NMEA_VTG_SPEED_KNOTS, &r->speed_knots);
-    f.letter(0, &r->speed_knots_tag, 'N');
-    f.real(NMEA_VTG_SPEED_KMH, &r->speed_kmh);
-    f.letter(0, &r->speed_kmh_tag, 'K');
-    f.letter(0, &r->mode_indicator);
+  int& p = r->present;
+  const bool tagged = s.count() != 4;
+  mark_if(p, NMEA_VTG_COURSE_TRUE, f.real(&r->course_true));
+  if (tagged) f.letter(&r->course_true_tag);
+  mark_if(p, NMEA_VTG_COURSE_MAGNETIC, f.real(&r->course_magnetic));
+  if (tagged) f.letter(&r->course_magnetic_tag);
+  mark_if(p, NMEA_VTG_SPEED_KNOTS, f.real(&r->speed_knots));
+  if (tagged) f.letter(&r->speed_knots_tag);
+  mark_if(p, NMEA_VTG_SPEED_KMH, f.real(&r->speed_kmh));
+  if (tagged) {
+    f.letter(&r->speed_kmh_tag);
+    f.letter(&r->mode_indicator);
   }
-  return f.finish(&r->present);
+  return f.result();
 }
 
 }  // namespace
@@ -128,24 +125,22 @@ int read_vtg_sentence(const Sentence& s, nmea_sentence* out) {
   nmea_vtg& r = out->as.vtg;
   r = {};
   FieldReader f(s);
-  char tag = 0;
-  if (s.count() == 4) {  // NMEA 2.0, without the letters
-    f.real64(NMEA_HAS_COURSE, &r.course);
-    f.real64(NMEA_HAS_COURSE_MAGNETIC, &r.course_magnetic);
-    f.real64(NMEA_HAS_SPEED, &r.speed_knots);
-    f.real64(NMEA_HAS_SPEED_KMH, &r.speed_kmh);
-  } else {
-    f.real64(NMEA_HAS_COURSE, &r.course);
-    f.letter64(0, &tag, 'T');
-    f.real64(NMEA_HAS_COURSE_MAGNETIC, &r.course_magnetic);
-    f.letter64(0, &tag, 'M');
-    f.real64(NMEA_HAS_SPEED, &r.speed_knots);
-    f.letter64(0, &tag, 'N');
-    f.real64(NMEA_HAS_SPEED_KMH, &r.speed_kmh);
-    f.letter64(0, &tag, 'K');
-    f.letter64(NMEA_HAS_MODE, &r.mode);
-  }
-  return f.finish64(&r.present);
+  unsigned long long& p = r.present;
+  // NMEA 2.0's VTG has no unit letters; from 2.3 a mode follows them. A value is taken where
+  // its letter is the one of its unit, or empty.
+  const bool tagged = s.count() != 4;
+  const auto value = [&](unsigned long long bit, double* target, char unit) {
+    const bool given = f.real(target);
+    char tag = unit;
+    if (tagged) f.letter(&tag);
+    mark_if(p, bit, given && tag == unit);
+  };
+  value(NMEA_HAS_COURSE, &r.course, 'T');
+  value(NMEA_HAS_COURSE_MAGNETIC, &r.course_magnetic, 'M');
+  value(NMEA_HAS_SPEED, &r.speed_knots, 'N');
+  value(NMEA_HAS_SPEED_KMH, &r.speed_kmh, 'K');
+  if (tagged) mark_if(p, NMEA_HAS_MODE, f.letter_of(&r.mode, kModeLetters));
+  return f.result();
 }
 
 void merge_vtg_gnss(const nmea_sentence& s, nmea_gnss* g) {
@@ -156,9 +151,9 @@ void merge_vtg_gnss(const nmea_sentence& s, nmea_gnss* g) {
   take(g, p, NMEA_HAS_COURSE, &g->course, r.course);
   // Knots where both are given, as gpsd reads them.
   if (p & NMEA_HAS_SPEED) {
-    take(g, p, NMEA_HAS_SPEED, &g->speed, r.speed_knots * kMetresPerSecondPerKnot);
+    take(g, p, NMEA_HAS_SPEED, &g->speed, r.speed_knots * NMEA_MPS_PER_KNOT);
   } else if (p & NMEA_HAS_SPEED_KMH) {
-    g->speed = r.speed_kmh / 3.6;
+    g->speed = r.speed_kmh / NMEA_KMH_PER_MPS;
     g->present |= NMEA_HAS_SPEED;
   }
 }
@@ -170,7 +165,7 @@ void merge_vtg_gnss(const nmea_sentence& s, nmea_gnss* g) {
 namespace nmea::detail {
 
 // $GNVTG,c.cc,T,m.mm,M,k.kkk,N,h.hhh,K,A
-int write_vtg_gnss(char* area, int capacity, const Output& o) {
+int write_vtg_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_VTG, area, capacity);
   const nmea_gnss* g = o.g;
   const bool course = o.quality > 0 && holds(o, NMEA_HAS_COURSE);
@@ -185,9 +180,9 @@ int write_vtg_gnss(char* area, int capacity, const Output& o) {
     put_char_field(w, 'T');
     put_real_or_empty<2>(w, course && holds(o, NMEA_HAS_VARIATION), magnetic);
     put_char_field(w, 'M');
-    put_real_or_empty<3>(w, speed, g->speed / kMetresPerSecondPerKnot);
+    put_real_or_empty<3>(w, speed, g->speed / NMEA_MPS_PER_KNOT);
     put_char_field(w, 'N');
-    put_real_or_empty<3>(w, speed, g->speed * 3.6);
+    put_real_or_empty<3>(w, speed, g->speed * NMEA_KMH_PER_MPS);
     put_char_field(w, 'K');
     put_char_field(w, o.mode);
     return w;

@@ -1,7 +1,7 @@
 // ZDA, time and date: UTC, the date with its four-digit year, and the local zone.
 //   $GPZDA,160012.71,11,03,2004,-1,00*7D
 #include "kinds/kind.h"
-#include "kinds/output.h"
+#include "output/write_context.h"
 #include "kinds/table.h"
 
 namespace nmea::detail {
@@ -10,40 +10,30 @@ int read_zda_sentence(const Sentence& s, nmea_sentence* out) {
   nmea_zda& r = out->as.zda;
   r = {};
   FieldReader f(s);
-  f.clock(NMEA_HAS_TIME, &r.time);
-  constexpr std::uint64_t kDay = 1ULL << 61, kMonth = 1ULL << 62, kYear = 1ULL << 63;
-  f.integer64(kDay, &r.date.day);
-  f.integer64(kMonth, &r.date.month);
-  f.integer64(kYear, &r.date.year);
-  const std::uint64_t given = f.present64() & (kDay | kMonth | kYear);
-  f.forget(kDay | kMonth | kYear);
-  if (given == (kDay | kMonth | kYear)) {
-    if (r.date.day < 1 || r.date.day > 31 || r.date.month < 1 || r.date.month > 12 ||
-        r.date.year < 0 || r.date.year > 9999) {
-      f.reject();
-    }
-    r.present |= NMEA_HAS_DATE;
-  } else if (given != 0) {
-    f.reject();  // part of a date
+  unsigned long long& p = r.present;
+  mark_if(p, NMEA_HAS_TIME, f.clock(&r.time));
+  nmea_date d = {};
+  const bool day = f.integer(&d.day, 1, 31);
+  const bool month = f.integer(&d.month, 1, 12);
+  const bool year = f.integer(&d.year, 0, 9999);
+  if (day && month && year) {  // the date, whole
+    r.date = d;
+    p |= NMEA_HAS_DATE;
   }
-  constexpr std::uint64_t kHours = 1ULL << 61, kMinutes = 1ULL << 62;
-  f.integer64(kHours, &r.zone_hours);
-  f.integer64(kMinutes, &r.zone_minutes);
-  const std::uint64_t zone = f.present64() & (kHours | kMinutes);
-  f.forget(kHours | kMinutes);
-  if (zone != 0) {
-    if (r.zone_hours < -13 || r.zone_hours > 13 || r.zone_minutes < -59 || r.zone_minutes > 59) {
-      f.reject();
-    }
-    // The minutes go unsigned in the sentence, and take the sign of the hours: -03,30 is
-    // three and a half hours west.
-    if (r.zone_hours < 0 && r.zone_minutes > 0) r.zone_minutes = -r.zone_minutes;
-    r.present |= NMEA_HAS_ZONE;
+  // The minutes go unsigned in the sentence, and take the sign of the hours: -03,30 is three
+  // and a half hours west, and -00,30 half an hour. Minutes with a sign of their own, or of
+  // the other sign, make no zone.
+  const Field hours_field = f.next(), minutes_field = f.next();
+  int hours = 0, minutes = 0;
+  const bool hours_given = f.whole(hours_field, &hours);
+  f.whole(minutes_field, &minutes);  // empty minutes are 0
+  const bool unsigned_minutes = minutes_field.empty() || is_digit(minutes_field.text[0]);
+  if (hours_given && unsigned_minutes && hours >= -13 && hours <= 13 && minutes <= 59) {
+    r.zone_hours = hours;
+    r.zone_minutes = hours_field.text[0] == '-' ? -minutes : minutes;
+    p |= NMEA_HAS_ZONE;
   }
-  const unsigned long long dated = r.present;
-  const int result = f.finish64(&r.present);
-  r.present |= dated;
-  return result;
+  return f.result();
 }
 
 void merge_zda_gnss(const nmea_sentence& s, nmea_gnss* g) {
@@ -62,7 +52,7 @@ void merge_zda_gnss(const nmea_sentence& s, nmea_gnss* g) {
 namespace nmea::detail {
 
 // $GNZDA,hhmmss.ss,dd,mm,yyyy,-03,30: the zone's hours signed, its minutes without sign.
-int write_zda_gnss(char* area, int capacity, const Output& o) {
+int write_zda_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_ZDA, area, capacity);
   const nmea_gnss* g = o.g;
   const nmea_date& d = g->date;

@@ -1,4 +1,4 @@
-#include "engine/printf_format.h"
+#include "engine/write/printf_format.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -11,7 +11,7 @@
 
 #include "engine/characters.h"
 #include "engine/digits.h"
-#include "engine/printf_conversions.h"
+#include "engine/write/printf_conversions.h"
 
 namespace nmea::detail {
 namespace {

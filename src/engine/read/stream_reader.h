@@ -1,8 +1,8 @@
 // The stream reader's walk over a chunk of bytes, for whatever it reads into: complete
 // sentences are read where they lie in the chunk, and only a sentence that the chunk ends in is
 // copied into the reader, to wait for the rest.
-#ifndef NMEAKIT_ENGINE_STREAM_READER_H
-#define NMEAKIT_ENGINE_STREAM_READER_H
+#ifndef NMEAKIT_ENGINE_READ_STREAM_READER_H
+#define NMEAKIT_ENGINE_READ_STREAM_READER_H
 
 #include <nmea/parse.h>
 
@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "engine/body_scan.h"
-#include "engine/frame.h"
+#include "engine/read/frame.h"
 
 namespace nmea::detail {
 
@@ -120,4 +120,4 @@ int feed_reader(nmea_reader* reader, const char* bytes, int length, ReadLine rea
 
 }  // namespace nmea::detail
 
-#endif  // NMEAKIT_ENGINE_STREAM_READER_H
+#endif  // NMEAKIT_ENGINE_READ_STREAM_READER_H

@@ -1,7 +1,7 @@
 // The satellites of nmea_gnss: GSV sets replacing their group's entries when complete, the
 // used flags that each constellation's GSA gives, and the fix epochs that age groups out.
-#ifndef NMEAKIT_KINDS_SKY_H
-#define NMEAKIT_KINDS_SKY_H
+#ifndef NMEAKIT_STATE_SKY_H
+#define NMEAKIT_STATE_SKY_H
 
 #include <nmea/gnss.h>
 
@@ -20,4 +20,4 @@ void merge_gsa_used(nmea_gnss* g, const nmea_gsa& gsa, int named);
 
 }  // namespace nmea::detail
 
-#endif  // NMEAKIT_KINDS_SKY_H
+#endif  // NMEAKIT_STATE_SKY_H

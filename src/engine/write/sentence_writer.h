@@ -1,7 +1,7 @@
 // The two writers of a sentence body, the interface they share, and the frame around a body:
 // the tail "*hh" CR LF, the blanking of an area that a sentence does not fit.
-#ifndef NMEAKIT_ENGINE_SENTENCE_WRITER_H
-#define NMEAKIT_ENGINE_SENTENCE_WRITER_H
+#ifndef NMEAKIT_ENGINE_WRITE_SENTENCE_WRITER_H
+#define NMEAKIT_ENGINE_WRITE_SENTENCE_WRITER_H
 
 #include <concepts>
 #include <cstdint>
@@ -313,4 +313,4 @@ int write_sentence(char* area, int capacity, Layout layout) {
 
 }  // namespace nmea::detail
 
-#endif  // NMEAKIT_ENGINE_SENTENCE_WRITER_H
+#endif  // NMEAKIT_ENGINE_WRITE_SENTENCE_WRITER_H

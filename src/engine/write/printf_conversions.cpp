@@ -1,4 +1,4 @@
-#include "engine/printf_conversions.h"
+#include "engine/write/printf_conversions.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,5 @@
-#include "kinds/output.h"
+#include "output/write_context.h"
 
-#include "kinds/constellations.h"
 
 namespace nmea::detail {
 namespace {
@@ -33,16 +32,9 @@ int quality_of(const nmea_gnss* g) {
   return quality >= 0 && quality <= 8 ? quality : 0;  // a quality no receiver gives: no fix
 }
 
-// One bit per group: GPS, GLONASS, Galileo, BeiDou, QZSS, NavIC.
-int count_of(unsigned bits) {
-  int n = 0;
-  for (; bits != 0; bits &= bits - 1) ++n;
-  return n;
-}
-
 }  // namespace
 
-Output output_of(const nmea_gnss* g, const nmea_write_options* options, nmea_write_report* report) {
+WriteContext context_of(const nmea_gnss* g, const nmea_write_options* options, nmea_write_report* report) {
   const int version = options != nullptr ? options->version : 0;
   const Version* rules = &kVersions[0];
   for (const Version& v : kVersions) {
@@ -50,7 +42,7 @@ Output output_of(const nmea_gnss* g, const nmea_write_options* options, nmea_wri
   }
   int decimals = options != nullptr ? options->coordinate_decimals : 0;
   if (decimals < 4 || decimals > 7) decimals = 4;
-  Output o;  // its entries are set below, as far as the state has them
+  WriteContext o;  // its entries are set below, as far as the state has them
   o.g = g;
   o.version = rules;
   o.decimals = decimals;
@@ -93,39 +85,42 @@ Output output_of(const nmea_gnss* g, const nmea_write_options* options, nmea_wri
     put_real_or_empty<2>(w, holds(o, NMEA_HAS_VDOP), g->vdop);
     return w;
   });
-  // GP for GPS alone, a constellation's own talker for it alone, GN for several; without a
-  // satellite used, by those in view.
-  const unsigned named = o.used != 0 ? o.used : o.in_view;
-  if (count_of(named) > 1) {
-    o.talker[0] = 'G';
-    o.talker[1] = 'N';
-  } else if (named != 0) {
-    for (int system = 1; system < NMEA_SYSTEMS; ++system) {
-      if (named == 1u << system) {
-        o.talker[0] = rules->systems[system].talker[0];
-        o.talker[1] = rules->systems[system].talker[1];
-      }
+  // GP for GPS alone, a constellation's own talker for it alone, GN for several (or for one
+  // the version has no talker for); without a satellite used, by those in view.
+  unsigned used_systems = 0, seen_systems = 0;
+  for (int i = 0; i < o.count; ++i) {
+    const nmea_gnss_satellite& s = g->satellites[i];
+    if (s.system == NMEA_SYSTEM_UNKNOWN || s.system >= NMEA_SYSTEMS) continue;
+    seen_systems |= 1u << s.system;
+    if (s.flags & NMEA_SAT_USED) used_systems |= 1u << s.system;
+  }
+  const unsigned named = used_systems != 0 ? used_systems : seen_systems;
+  const char* talker = nullptr;
+  for (int system = 1; system < NMEA_SYSTEMS; ++system) {
+    if (!(named & (1u << system))) continue;
+    const char* own = rules->systems[system].talker;
+    if (talker == nullptr) {
+      talker = own;
+    } else if (talker[0] != own[0] || talker[1] != own[1]) {
+      talker = "GN";
     }
+  }
+  if (talker != nullptr) {
+    o.talker[0] = talker[0];
+    o.talker[1] = talker[1];
   }
   return o;
 }
 
 WrittenEntry written_entry(const Version& v, const nmea_gnss_satellite& s) {
-  if (s.system == NMEA_SYSTEM_UNKNOWN || s.system >= NMEA_SYSTEMS || s.id <= 0) return {};
-  const int n = number_in_system(s.system, s.id);
-  if (n <= 0) return {};
-  const VersionSystem& rules = v.systems[s.system];
-  if (s.system == NMEA_SYSTEM_SBAS) {
-    if (n < 120 || n > 158) return {};
-    const auto written = static_cast<short>(n <= 151 ? n - 87 : n);
-    return {rules.group, written, written};
-  }
-  const int gsv = n + rules.offset, gsa = n + rules.gsa_offset;
-  if (gsv > 999 || gsa > 999) return {};
-  return {rules.group, static_cast<short>(gsv), static_cast<short>(gsa)};
+  const int group = s.system < NMEA_SYSTEMS ? v.systems[s.system].group : NMEA_SYSTEM_UNKNOWN;
+  if (group == NMEA_SYSTEM_UNKNOWN) return {};
+  const int number = written_number(s.system, number_in_system(s.system, s.id), v.written);
+  if (number <= 0) return {};
+  return {static_cast<unsigned char>(group), static_cast<short>(number)};
 }
 
-int satellites_used(const Output& o) {
+int satellites_used(const WriteContext& o) {
   const nmea_gnss* g = o.g;
   if (g->present & NMEA_HAS_SATS_USED) return g->sats_used < 0 ? -1 : g->sats_used;
   if (g->satellite_count <= 0) return -1;
@@ -145,9 +140,9 @@ int satellites_used(const Output& o) {
 }
 
 int write_kind(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
-               nmea_write_report* report, int (*write)(char*, int, const Output&)) {
+               nmea_write_report* report, int (*write)(char*, int, const WriteContext&)) {
   if (g == nullptr) return 0;
-  return write(area, capacity, output_of(g, options, report));
+  return write(area, capacity, context_of(g, options, report));
 }
 
 }  // namespace nmea::detail

@@ -1,7 +1,7 @@
 // Counted, locale-free number parsing: strtol and strtod for nmea_atoi and nmea_atof, and the
 // stricter readers of sentence fields.
-#ifndef NMEAKIT_ENGINE_NUMBER_PARSE_H
-#define NMEAKIT_ENGINE_NUMBER_PARSE_H
+#ifndef NMEAKIT_ENGINE_READ_NUMBER_PARSE_H
+#define NMEAKIT_ENGINE_READ_NUMBER_PARSE_H
 
 #include <climits>
 
@@ -147,4 +147,4 @@ inline bool parse_decimal_field(const char* first, const char* last, double* val
 
 }  // namespace nmea::detail
 
-#endif  // NMEAKIT_ENGINE_NUMBER_PARSE_H
+#endif  // NMEAKIT_ENGINE_READ_NUMBER_PARSE_H

@@ -1,4 +1,4 @@
-#include "engine/frame.h"
+#include "engine/read/frame.h"
 
 #include <nmea/parse.h>
 

@@ -3,8 +3,8 @@
 // for any other value. Widths and precisions are constants of the layout, so each field
 // compiles to straight stores. Built size first (NMEAKIT_SIZE_FIRST), every number takes the
 // exact conversion, and the fast paths are not compiled.
-#ifndef NMEAKIT_ENGINE_SENTENCE_FIELDS_H
-#define NMEAKIT_ENGINE_SENTENCE_FIELDS_H
+#ifndef NMEAKIT_ENGINE_WRITE_SENTENCE_FIELDS_H
+#define NMEAKIT_ENGINE_WRITE_SENTENCE_FIELDS_H
 
 #include <algorithm>
 #include <array>
@@ -14,8 +14,8 @@
 #include <type_traits>
 
 #include "engine/digits.h"
-#include "engine/printf_conversions.h"
-#include "engine/sentence_writer.h"
+#include "engine/write/printf_conversions.h"
+#include "engine/write/sentence_writer.h"
 
 namespace nmea::detail {
 
@@ -187,4 +187,4 @@ inline void put_char_field(Writer& w, char code) {
 
 }  // namespace nmea::detail
 
-#endif  // NMEAKIT_ENGINE_SENTENCE_FIELDS_H
+#endif  // NMEAKIT_ENGINE_WRITE_SENTENCE_FIELDS_H

@@ -1,4 +1,4 @@
-#include "engine/sentence_writer.h"
+#include "engine/write/sentence_writer.h"
 
 #include <cstring>
 

@@ -1,16 +1,15 @@
-#include "kinds/sky.h"
+#include "state/sky.h"
 
 #include <cstring>
 
-#include "kinds/constellations.h"
+#include "state/numbering.h"
 
 namespace nmea::detail {
 namespace {
 
-// The bit of a satellite in a set of them: its number within its system.
-unsigned bit_of(int system, int id) {
-  return static_cast<unsigned>(number_in_system(system, id)) % 512;
-}
+// The bit of a satellite in a set of them: its number within its system, which the merge
+// stores as its id (a caller's state may hold another, which stays within the set).
+unsigned bit_of(int, int id) { return static_cast<unsigned>(id) % NMEA_GNSS_NUMBER_BITS; }
 
 bool is_used(const nmea_gnss* g, int system, int id) {
   const unsigned bit = bit_of(system, id);
@@ -30,7 +29,7 @@ void mark_used(nmea_gnss_satellite* sats, int count, const nmea_gnss* g,
 
 // The satellites among the entries, whatever their signals: one bit each per system.
 void count_distinct(nmea_gnss* g) {
-  unsigned char seen[NMEA_SYSTEMS][64] = {};
+  unsigned char seen[NMEA_SYSTEMS][NMEA_GNSS_NUMBER_BITS / 8] = {};
   int distinct = 0;
   for (int i = 0; i < g->satellite_count; ++i) {
     const nmea_gnss_satellite& s = g->satellites[i];
@@ -114,16 +113,18 @@ void merge_gsv_page(nmea_gnss* g, const nmea_gsv& page, int source) {
   const int first = p.count;
   for (int j = 0; j < page.count && p.count < capacity; ++j) {
     const nmea_gsv_satellite& in = page.satellites[j];
-    if (in.id == 0) continue;  // an empty block, or a placeholder
+    const Placed placed = place(in.id, source);
+    if (placed.system == NMEA_SYSTEM_UNKNOWN) continue;  // an empty block, a placeholder, or a
+                                                         // number that no range holds
     nmea_gnss_satellite& out = p.satellites[p.count++];
-    out.system = static_cast<unsigned char>(system_of(in.id, source));
+    out.system = static_cast<unsigned char>(placed.system);
     out.signal = static_cast<unsigned char>(signal);
     out.flags =
         static_cast<unsigned char>(((in.given & NMEA_GIVEN_ELEVATION) ? NMEA_SAT_ELEVATION : 0) |
                                    ((in.given & NMEA_GIVEN_AZIMUTH) ? NMEA_SAT_AZIMUTH : 0) |
                                    ((in.given & NMEA_GIVEN_SNR) ? NMEA_SAT_SNR : 0));
     out.snr = static_cast<unsigned char>(in.snr);
-    out.id = static_cast<short>(in.id);
+    out.id = static_cast<short>(placed.number);
     out.elevation = static_cast<short>(in.elevation);
     out.azimuth = static_cast<short>(in.azimuth);
     out.source = static_cast<unsigned char>(source);
@@ -137,15 +138,17 @@ void merge_gsv_page(nmea_gnss* g, const nmea_gsv& page, int source) {
 
 void merge_gsa_used(nmea_gnss* g, const nmea_gsa& gsa, int named) {
   nmea_gnss_reading& r = g->reading;
-  // The constellations it speaks for: its own (GPS's numbers hold SBAS too), or for a GN
-  // GSA without a system ID, those of the satellites it lists, or all of them without a fix.
+  // The constellations it speaks for: its own (GPS's numbers hold SBAS too) and those of the
+  // satellites it lists (GPS's may list QZSS), or for a GN GSA without a system ID and without
+  // a fix, all of them.
   bool scope[NMEA_SYSTEMS] = {};
   int listed = 0;
   for (const int id : gsa.ids) {
     if (id == 0) continue;
     ++listed;
-    if (named == NMEA_SYSTEM_UNKNOWN) scope[system_of(id, named)] = true;
+    scope[place(id, named).system] = true;
   }
+  scope[NMEA_SYSTEM_UNKNOWN] = false;
   const bool no_fix = (gsa.present & NMEA_HAS_FIX_MODE) != 0 && gsa.fix_mode <= 1;
   if (named != NMEA_SYSTEM_UNKNOWN) {
     scope[named] = true;
@@ -156,7 +159,7 @@ void merge_gsa_used(nmea_gnss* g, const nmea_gsa& gsa, int named) {
   const bool full = listed == NMEA_GSA_SLOTS;
   // Receivers repeat their GSA from epoch to epoch: where the bits come out the same, the
   // entries' flags are right already (on the logs, 4 GSA in 5 repeat the one before).
-  unsigned char before[NMEA_SYSTEMS][64];
+  unsigned char before[NMEA_SYSTEMS][NMEA_GNSS_NUMBER_BITS / 8];
   std::memcpy(before, r.used, sizeof before);
   for (int system = 0; system < NMEA_SYSTEMS; ++system) {
     if (!scope[system]) continue;
@@ -168,10 +171,11 @@ void merge_gsa_used(nmea_gnss* g, const nmea_gsa& gsa, int named) {
     }
   }
   for (const int id : gsa.ids) {
-    if (id == 0) continue;
-    const int system = system_of(id, named);
-    const unsigned bit = bit_of(system, id);
-    r.used[system][bit / 8] = static_cast<unsigned char>(r.used[system][bit / 8] | 1u << (bit % 8));
+    const Placed placed = place(id, named);
+    if (placed.system == NMEA_SYSTEM_UNKNOWN) continue;
+    const unsigned bit = bit_of(placed.system, placed.number);
+    unsigned char& byte = r.used[placed.system][bit / 8];
+    byte = static_cast<unsigned char>(byte | 1u << (bit % 8));
   }
   if (std::memcmp(before, r.used, sizeof before) == 0) return;
   mark_used(g->satellites, g->satellite_count, g, scope);

@@ -1,4 +1,4 @@
-#include "engine/number_parse.h"
+#include "engine/read/number_parse.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,10 +1,10 @@
 // The exact printf conversions: "%d", "%f", "%s", "%c" and "%C" byte for byte as glibc writes
 // them in the "C" locale, with no locale, rounding mode or heap involved. nmea_printf's format
 // walker and the slow paths of the sentence fields write through them.
-#ifndef NMEAKIT_ENGINE_PRINTF_CONVERSIONS_H
-#define NMEAKIT_ENGINE_PRINTF_CONVERSIONS_H
+#ifndef NMEAKIT_ENGINE_WRITE_PRINTF_CONVERSIONS_H
+#define NMEAKIT_ENGINE_WRITE_PRINTF_CONVERSIONS_H
 
-#include "engine/sentence_writer.h"
+#include "engine/write/sentence_writer.h"
 
 namespace nmea::detail {
 
@@ -46,4 +46,4 @@ CheckedWriter put_real_slow(CheckedWriter w, double value, int width, int precis
 
 }  // namespace nmea::detail
 
-#endif  // NMEAKIT_ENGINE_PRINTF_CONVERSIONS_H
+#endif  // NMEAKIT_ENGINE_WRITE_PRINTF_CONVERSIONS_H

@@ -1,7 +1,7 @@
 // The frame of a sentence read: "$", the address, the fields and "*hh", checked in one pass
 // over the body that also finds every comma.
-#ifndef NMEAKIT_ENGINE_FRAME_H
-#define NMEAKIT_ENGINE_FRAME_H
+#ifndef NMEAKIT_ENGINE_READ_FRAME_H
+#define NMEAKIT_ENGINE_READ_FRAME_H
 
 #include <bit>
 #include <cstdint>
@@ -150,4 +150,4 @@ int frame(const char* text, int length, int options, Sentence* s);
 
 }  // namespace nmea::detail
 
-#endif  // NMEAKIT_ENGINE_FRAME_H
+#endif  // NMEAKIT_ENGINE_READ_FRAME_H

@@ -1,8 +1,8 @@
 // What the writers from nmea_gnss (nmea_write) share: the versions' tables, the context of one
 // write (talker, fix, precision, bound), the sentences of one kind, and the fields the kinds
 // have in common.
-#ifndef NMEAKIT_KINDS_OUTPUT_H
-#define NMEAKIT_KINDS_OUTPUT_H
+#ifndef NMEAKIT_OUTPUT_WRITE_CONTEXT_H
+#define NMEAKIT_OUTPUT_WRITE_CONTEXT_H
 
 #include <nmea/gnss.h>
 #include <nmea/write.h>
@@ -11,75 +11,79 @@
 #include <cstdint>
 
 #include "engine/portability.h"
-#include "engine/sentence_fields.h"
-#include "engine/sentence_writer.h"
+#include "engine/write/sentence_fields.h"
+#include "engine/write/sentence_writer.h"
+#include "state/numbering.h"
 
 namespace nmea::detail {
 
 // ---- The versions ----
 
-// How a version writes one constellation's satellites.
+// How a version writes one constellation's satellites; their numbers come from the table of
+// numbers (state/numbering.h).
 struct VersionSystem {
   char talker[3];           // of its GSV sets, and of fix sentences when it alone is used
   unsigned char system_id;  // its GSA's system ID; 0 for none
-  unsigned char group;      // the NMEA_SYSTEM_ whose GSV sets and GSA it goes in
-  short offset;             // added to its number within its system in GSV (SBAS: see below)
-  short gsa_offset;         // and in GSA
+  unsigned char group;      // the NMEA_SYSTEM_ whose GSV sets and GSA it goes in; UNKNOWN for
+                            // a constellation the version has no words for
 };
 
 struct Version {
   int version;
+  unsigned written;                     // its Written bit (state/numbering.h)
   bool ids;                             // system and signal IDs, and the navigational status
-  int mode_letters;                     // GNS's, one per constellation from GPS on
+  int mode_letters;                     // GNS's, one per constellation from GPS on; 0: no GNS
   VersionSystem systems[NMEA_SYSTEMS];  // by NMEA_SYSTEM_
 };
 
-// SBAS goes with GPS in every version, numbered 33 to 64 for PRN 120 to 151 (PRN - 87), and as
-// its PRN from 152 on. Unknown satellites are not written.
+// SBAS goes with GPS in every version. 2.3 names GPS and GLONASS alone: the others' satellites
+// count in the fix (under GN) but are not listed.
 inline constexpr Version kVersions[] = {
     {NMEA_VERSION_4_11,
+     kIn411,
      true,
      6,
-     {{"", 0, NMEA_SYSTEM_UNKNOWN, 0, 0},
-      {"GP", 1, NMEA_SYSTEM_GPS, 0, 0},
-      {"GL", 2, NMEA_SYSTEM_GLONASS, 64, 64},
-      {"GA", 3, NMEA_SYSTEM_GALILEO, 0, 0},
-      {"GB", 4, NMEA_SYSTEM_BEIDOU, 0, 0},
-      {"GQ", 5, NMEA_SYSTEM_QZSS, 0, 0},
-      {"GI", 6, NMEA_SYSTEM_NAVIC, 0, 0},
-      {"GP", 1, NMEA_SYSTEM_GPS, 0, 0}}},
+     {{"", 0, NMEA_SYSTEM_UNKNOWN},
+      {"GP", 1, NMEA_SYSTEM_GPS},
+      {"GL", 2, NMEA_SYSTEM_GLONASS},
+      {"GA", 3, NMEA_SYSTEM_GALILEO},
+      {"GB", 4, NMEA_SYSTEM_BEIDOU},
+      {"GQ", 5, NMEA_SYSTEM_QZSS},
+      {"GI", 6, NMEA_SYSTEM_NAVIC},
+      {"GP", 1, NMEA_SYSTEM_GPS}}},
     {NMEA_VERSION_4_10,
+     kIn410,
      true,
      4,
-     {{"", 0, NMEA_SYSTEM_UNKNOWN, 0, 0},
-      {"GP", 1, NMEA_SYSTEM_GPS, 0, 0},
-      {"GL", 2, NMEA_SYSTEM_GLONASS, 64, 64},
-      {"GA", 3, NMEA_SYSTEM_GALILEO, 0, 0},
-      {"GB", 4, NMEA_SYSTEM_BEIDOU, 0, 0},   // as u-blox's 4.10 firmware, which gpsd reads
-      {"GP", 1, NMEA_SYSTEM_GPS, 192, 192},  // QZSS among GPS's numbers, 193 on
-      {"GI", 6, NMEA_SYSTEM_NAVIC, 0, 0},
-      {"GP", 1, NMEA_SYSTEM_GPS, 0, 0}}},
-    // GN's one GSA needs one range of numbers; each talker's GSV numbers its own satellites.
+     {{"", 0, NMEA_SYSTEM_UNKNOWN},
+      {"GP", 1, NMEA_SYSTEM_GPS},
+      {"GL", 2, NMEA_SYSTEM_GLONASS},
+      {"GA", 3, NMEA_SYSTEM_GALILEO},
+      {"GB", 4, NMEA_SYSTEM_BEIDOU},  // as u-blox's 4.10 firmware, which gpsd reads
+      {"GP", 1, NMEA_SYSTEM_GPS},     // QZSS among GPS's numbers, 193 on
+      {"GI", 6, NMEA_SYSTEM_NAVIC},
+      {"GP", 1, NMEA_SYSTEM_GPS}}},
     {NMEA_VERSION_2_3,
+     kIn23,
      false,
-     2,
-     {{"", 0, NMEA_SYSTEM_UNKNOWN, 0, 0},
-      {"GP", 0, NMEA_SYSTEM_GPS, 0, 0},
-      {"GL", 0, NMEA_SYSTEM_GLONASS, 64, 64},
-      {"GA", 0, NMEA_SYSTEM_GALILEO, 0, 300},
-      {"GB", 0, NMEA_SYSTEM_BEIDOU, 0, 400},
-      {"GP", 0, NMEA_SYSTEM_GPS, 192, 192},
-      {"GI", 0, NMEA_SYSTEM_NAVIC, 0, 500},
-      {"GP", 0, NMEA_SYSTEM_GPS, 0, 0}}},
+     0,
+     {{"", 0, NMEA_SYSTEM_UNKNOWN},
+      {"GP", 0, NMEA_SYSTEM_GPS},
+      {"GL", 0, NMEA_SYSTEM_GLONASS},
+      {"GN", 0, NMEA_SYSTEM_UNKNOWN},
+      {"GN", 0, NMEA_SYSTEM_UNKNOWN},
+      {"GN", 0, NMEA_SYSTEM_UNKNOWN},
+      {"GN", 0, NMEA_SYSTEM_UNKNOWN},
+      {"GP", 0, NMEA_SYSTEM_GPS}}},
 };
 
 // ---- One write ----
 
 // How one entry of the state is written: its group (UNKNOWN where it is not written) and its
-// numbers in GSV and in GSA.
+// number in GSV and GSA.
 struct WrittenEntry {
   unsigned char group;
-  short gsv, gsa;
+  short number;
 };
 
 // The text of fields that several sentences of one write repeat (the time in six kinds, the
@@ -92,7 +96,7 @@ struct RepeatedText {
 };
 
 // What every sentence of one write needs, worked out once.
-struct Output {
+struct WriteContext {
   const nmea_gnss* g;
   const Version* version;
   int decimals;      // of the minutes of coordinates, 4 to 7
@@ -113,7 +117,7 @@ struct Output {
 
 // The context of writing `g` with `options` (null for the defaults), reporting to `report`
 // (which may be null).
-Output output_of(const nmea_gnss* g, const nmea_write_options* options, nmea_write_report* report);
+WriteContext context_of(const nmea_gnss* g, const nmea_write_options* options, nmea_write_report* report);
 
 // The entries of the state, within its array.
 inline int entry_count(const nmea_gnss* g) {
@@ -126,23 +130,23 @@ WrittenEntry written_entry(const Version& v, const nmea_gnss_satellite& s);
 
 // The satellites used, as GGA or GNS gave them, else those the entries mark used (each
 // once, whatever its signals); -1 where the state holds neither.
-int satellites_used(const Output& o);
+int satellites_used(const WriteContext& o);
 
 // RMC's and GNS's navigational status (4.10 on): the state's, else V (none given).
-inline char nav_status_of(const Output& o) {
+inline char nav_status_of(const WriteContext& o) {
   const char c = o.g->nav_status;
   return (o.g->present & NMEA_HAS_NAV_STATUS) && c >= 'A' && c <= 'Z' ? c : 'V';
 }
 
 // Whether the state holds all of `bits`.
-inline bool holds(const Output& o, unsigned long long bits) {
+inline bool holds(const WriteContext& o, unsigned long long bits) {
   return (o.g->present & bits) == bits;
 }
 
 // The sentences of one kind: each is written whole or left out, and the report says which.
 class KindOutput {
  public:
-  KindOutput(const Output& o, int kind, char* area, int capacity)
+  KindOutput(const WriteContext& o, int kind, char* area, int capacity)
       : o_(o),
         bit_(NMEA_WRITE_KIND(kind)),
         area_(area),
@@ -182,7 +186,7 @@ class KindOutput {
   }
 
  private:
-  const Output& o_;
+  const WriteContext& o_;
   int bit_;
   char* area_;
   int capacity_;
@@ -194,7 +198,7 @@ class KindOutput {
 
 // A public writer of one kind: `write` with the context of `options` and `report`.
 int write_kind(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
-               nmea_write_report* report, int (*write)(char*, int, const Output&));
+               nmea_write_report* report, int (*write)(char*, int, const WriteContext&));
 
 // ---- Fields ----
 
@@ -318,7 +322,7 @@ NMEA_ALWAYS_INLINE void put_coordinate(Writer& w, bool known, double degrees, in
 
 // Latitude and longitude, with the write's decimals.
 template <BodyWriter Writer>
-NMEA_ALWAYS_INLINE void put_coordinates(Writer& w, const Output& o) {
+NMEA_ALWAYS_INLINE void put_coordinates(Writer& w, const WriteContext& o) {
   put_coordinate(w, true, o.g->latitude, 2, o.decimals, 'N', 'S');
   put_coordinate(w, true, o.g->longitude, 3, o.decimals, 'E', 'W');
 }
@@ -332,14 +336,14 @@ NMEA_FIELD void put_repeated(Writer& w, const RepeatedText& t) {
 
 // The time, where the state holds one.
 template <BodyWriter Writer>
-NMEA_FIELD void put_time(Writer& w, const Output& o) {
+NMEA_FIELD void put_time(Writer& w, const WriteContext& o) {
   if (!holds(o, NMEA_HAS_TIME)) return put_empty(w);
   put_repeated(w, o.time);
 }
 
 // The position where `known`, else its four fields empty.
 template <BodyWriter Writer>
-NMEA_FIELD void put_position(Writer& w, const Output& o, bool known) {
+NMEA_FIELD void put_position(Writer& w, const WriteContext& o, bool known) {
   if (known) return put_repeated(w, o.position);
   put_coordinate(w, false, 0, 2, 4, 'N', 'S');
   put_coordinate(w, false, 0, 3, 4, 'E', 'W');
@@ -347,14 +351,14 @@ NMEA_FIELD void put_position(Writer& w, const Output& o, bool known) {
 
 // An altitude in metres (1 decimal, or 3 with more coordinate decimals), where `known`.
 template <BodyWriter Writer>
-NMEA_FIELD void put_metres(Writer& w, const Output& o, bool known, double value) {
+NMEA_FIELD void put_metres(Writer& w, const WriteContext& o, bool known, double value) {
   if (o.precise) return put_real_or_empty<3>(w, known, value);
   put_real_or_empty<1>(w, known, value);
 }
 
 // The fix and its position are known: where there is no fix, the position fields are empty.
-inline bool positioned(const Output& o) { return o.quality > 0 && holds(o, NMEA_HAS_POSITION); }
+inline bool positioned(const WriteContext& o) { return o.quality > 0 && holds(o, NMEA_HAS_POSITION); }
 
 }  // namespace nmea::detail
 
-#endif  // NMEAKIT_KINDS_OUTPUT_H
+#endif  // NMEAKIT_OUTPUT_WRITE_CONTEXT_H

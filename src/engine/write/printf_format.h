@@ -1,10 +1,10 @@
 // nmea_printf's format walker: a printf format walked over its arguments into a sentence body.
-#ifndef NMEAKIT_ENGINE_PRINTF_FORMAT_H
-#define NMEAKIT_ENGINE_PRINTF_FORMAT_H
+#ifndef NMEAKIT_ENGINE_WRITE_PRINTF_FORMAT_H
+#define NMEAKIT_ENGINE_WRITE_PRINTF_FORMAT_H
 
 #include <cstdarg>
 
-#include "engine/sentence_writer.h"
+#include "engine/write/sentence_writer.h"
 
 namespace nmea::detail {
 
@@ -15,4 +15,4 @@ CheckedWriter format_body(CheckedWriter w, const char* format, std::va_list* arg
 
 }  // namespace nmea::detail
 
-#endif  // NMEAKIT_ENGINE_PRINTF_FORMAT_H
+#endif  // NMEAKIT_ENGINE_WRITE_PRINTF_FORMAT_H

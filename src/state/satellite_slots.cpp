@@ -1,5 +1,5 @@
 // The twelve satellite slots of nmea_info: finding, inserting, moving and removing entries.
-#include "kinds/satellite_slots.h"
+#include "state/satellite_slots.h"
 
 namespace nmea::detail {
 
@@ -10,7 +10,7 @@ int slot_of(const nmea_info* info, int prn) {
   return -1;
 }
 
-int block_start(const nmea_info* info, PrnFamily block) {
+int block_start(const nmea_info* info, int block) {
   int after_last = 0;
   for (int k = 0; k < NMEA_MAX_SATELLITES; ++k) {
     const int prn = info->sats[k].prn;
@@ -21,7 +21,7 @@ int block_start(const nmea_info* info, PrnFamily block) {
   return after_last;
 }
 
-int block_end(const nmea_info* info, int start, PrnFamily block) {
+int block_end(const nmea_info* info, int start, int block) {
   int k = start;
   while (k < NMEA_MAX_SATELLITES && info->sats[k].prn != 0 && block_of(info->sats[k].prn) == block)
     ++k;
