@@ -10,6 +10,7 @@
 #include "engine/portability.h"
 #include "engine/read/stream_reader.h"
 #include "state/numbering.h"
+#include "state/sky.h"
 #include "kinds/table.h"
 
 using nmea::detail::Kind;
@@ -65,6 +66,7 @@ void nmea_gnss_merge(const nmea_sentence* s, nmea_gnss* g) {
   for (const auto& row : kMerges.rows) {
     if (row.first != s->kind) continue;
     if (row.second == nullptr) return;  // a kind that has no place in the state
+    nmea::detail::bound_counts(g);
     row.second(*s, g);
     // A constellation's second GSA goes on from its first only in a run of GSA.
     g->reading.gsa_run = s->kind == NMEA_KIND_GSA;

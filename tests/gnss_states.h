@@ -62,9 +62,9 @@ inline std::unique_ptr<nmea_gnss> four_constellations() {
     add_satellite(g.get(), NMEA_SYSTEM_GPS, 3 * i, 1, 10 + 5 * i, 30 * i, 30 + i, i <= 6);
   for (int i = 1; i <= 4; ++i)
     add_satellite(g.get(), NMEA_SYSTEM_GPS, 3 * i, 6, 10 + 5 * i, 30 * i, 20 + i, true);
-  add_satellite(g.get(), NMEA_SYSTEM_SBAS, 44, 1, 30, 200, 40, false);
+  add_satellite(g.get(), NMEA_SYSTEM_SBAS, 131, 1, 30, 200, 40, false);
   for (int i = 1; i <= 6; ++i)
-    add_satellite(g.get(), NMEA_SYSTEM_GLONASS, 64 + i, 1, 20 + 5 * i, 50 * i, 25 + i, i <= 4);
+    add_satellite(g.get(), NMEA_SYSTEM_GLONASS, i, 1, 20 + 5 * i, 50 * i, 25 + i, i <= 4);
   for (int i = 1; i <= 8; ++i)
     add_satellite(g.get(), NMEA_SYSTEM_GALILEO, 4 * i, 7, 15 + 5 * i, 40 * i, 28 + i, i <= 5);
   for (int i = 1; i <= 8; ++i)
@@ -72,15 +72,14 @@ inline std::unique_ptr<nmea_gnss> four_constellations() {
   return g;
 }
 
-// Where random states put satellites: each system's numbers as its readers give them (QZSS's
-// seven, so that 2.3's one range, 193 to 199, stays clear of BeiDou's 201 on).
+// Where random states put satellites: each system's numbers within it, as nmea_gnss holds them.
 struct SystemRange {
   int system, first, last;
 };
 inline constexpr SystemRange kSystemRanges[] = {
-    {NMEA_SYSTEM_GPS, 1, 32},     {NMEA_SYSTEM_SBAS, 33, 64},  {NMEA_SYSTEM_GLONASS, 65, 96},
-    {NMEA_SYSTEM_GALILEO, 1, 36}, {NMEA_SYSTEM_BEIDOU, 1, 37}, {NMEA_SYSTEM_QZSS, 1, 7},
-    {NMEA_SYSTEM_NAVIC, 1, 14},
+    {NMEA_SYSTEM_GPS, 1, 32},     {NMEA_SYSTEM_SBAS, 120, 158}, {NMEA_SYSTEM_GLONASS, 1, 32},
+    {NMEA_SYSTEM_GALILEO, 1, 36}, {NMEA_SYSTEM_BEIDOU, 1, 63},  {NMEA_SYSTEM_QZSS, 1, 10},
+    {NMEA_SYSTEM_NAVIC, 1, 18},
 };
 
 // A random state within the fields' ranges: any subset of values known, 0 to `most`
@@ -145,6 +144,17 @@ inline std::unique_ptr<nmea_gnss> random_gnss(std::mt19937_64& rng,
   g->sigma_latitude = real(0, 99);
   g->sigma_longitude = real(0, 99);
   g->sigma_altitude = real(0, 99);
+  if (uniform(0, 3) == 0) {
+    static const char* const kDatums[] = {"W84", "W72", "S85", "P90", "999"};
+    std::strcpy(g->datum, kDatums[uniform(0, 4)]);
+    std::strcpy(g->reference_datum, "W84");
+    g->present |= NMEA_HAS_DATUM;
+    maybe(NMEA_HAS_DATUM_OFFSETS);
+    maybe(NMEA_HAS_REFERENCE_DATUM);
+    g->datum_latitude_offset = real(-1, 1);
+    g->datum_longitude_offset = real(-1, 1);
+    g->datum_altitude_offset = real(-50, 50);
+  }
   if (uniform(0, 3) == 0) {
     g->present |= NMEA_HAS_TEXT;
     g->text_identifier = uniform(0, 7);

@@ -1,5 +1,6 @@
 #include "reference_gnss_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -33,12 +34,14 @@ struct Rules {
 
 Rules rules_of(const nmea_write_options* o) {
   const int v = o != nullptr && (o->version == 410 || o->version == 230) ? o->version : 411;
-  return {v, v != 230, v == 411 ? 6 : v == 410 ? 4 : 2};
+  return {v, v != 230, v == 411 ? 6 : v == 410 ? 4 : 0};
 }
 
-// The group a system's satellites go with, and its talker.
+// The group a system's satellites go with (0: not written), and its talker; 2.3 names GPS and
+// GLONASS alone.
 int group_of(const Rules& r, int system) {
   if (system == NMEA_SYSTEM_SBAS) return NMEA_SYSTEM_GPS;
+  if (r.version == 230 && system != NMEA_SYSTEM_GPS && system != NMEA_SYSTEM_GLONASS) return 0;
   if (system == NMEA_SYSTEM_QZSS && r.version != 411) return NMEA_SYSTEM_GPS;
   return system >= 1 && system <= 6 ? system : 0;
 }
@@ -47,33 +50,34 @@ const char* talker_of(int group) {
   return kTalkers[group];
 }
 
-// The satellite's number within its system, from the numbers the readers give.
+// The satellite's number within its system, from a state that may hold GLONASS 65 to 96 or
+// SBAS 33 to 64; 0 for a number that is none of its system's.
 int native(int system, int id) {
-  switch (system) {
-    case NMEA_SYSTEM_GLONASS: return id > 64 ? id - 64 : id;
-    case NMEA_SYSTEM_GALILEO: return id > 300 ? id - 300 : id > 100 ? id - 100 : id;
-    case NMEA_SYSTEM_BEIDOU: return id > 400 ? id - 400 : id > 200 ? id - 200 : id;
-    case NMEA_SYSTEM_QZSS: return id > 192 ? id - 192 : id;
-    case NMEA_SYSTEM_NAVIC: return id > 900 ? id - 900 : id > 500 ? id - 500 : id;
-    case NMEA_SYSTEM_SBAS: return id <= 64 ? id + 87 : id;
-    default: return id;
+  int n = id;
+  if (system == NMEA_SYSTEM_GLONASS && id > 64) n = id - 64;
+  if (system == NMEA_SYSTEM_SBAS && id <= 64) n = id + 87;
+  static const int kMost[] = {0, 32, 32, 36, 63, 10, 18, 158};
+  const int least = system == NMEA_SYSTEM_SBAS ? 120 : 1;
+  return system >= 1 && system <= 7 && n >= least && n <= kMost[system] ? n : 0;
+}
+
+// Its number in GSV and GSA: 0 where the version has none for it.
+int written(const Rules& r, const nmea_gnss_satellite& s) {
+  const int n = native(s.system, s.id);
+  if (n == 0 || group_of(r, s.system) == 0) return 0;
+  switch (s.system) {
+    case NMEA_SYSTEM_SBAS: return n <= 151 ? n - 87 : r.version == 230 ? 0 : n;
+    case NMEA_SYSTEM_GLONASS: return n + 64;
+    case NMEA_SYSTEM_QZSS: return r.version == 411 ? n : n + 192;
+    default: return n;
   }
 }
 
-// Its number in GSV, or in GSA: 2.3's GSA numbers every system in one range.
-int written(const Rules& r, const nmea_gnss_satellite& s, bool in_gsa = false) {
-  const int n = native(s.system, s.id);
-  const bool one_range = in_gsa && r.version == 230;
-  switch (s.system) {
-    case NMEA_SYSTEM_GPS: return n;
-    case NMEA_SYSTEM_SBAS: return n <= 151 ? n - 87 : n;
-    case NMEA_SYSTEM_GLONASS: return n + 64;
-    case NMEA_SYSTEM_GALILEO: return one_range ? n + 300 : n;
-    case NMEA_SYSTEM_BEIDOU: return one_range ? n + 400 : n;
-    case NMEA_SYSTEM_QZSS: return r.version == 411 ? n : n + 192;
-    case NMEA_SYSTEM_NAVIC: return one_range ? n + 500 : n;
-    default: return 0;
-  }
+// An angle written at `places` decimals, in [0, 360).
+double angle(double degrees, int places) {
+  degrees = std::fmod(degrees, 360.0);
+  if (degrees < 0) degrees += 360;
+  return degrees >= 360 - 0.5 * std::pow(10.0, -places) ? 0 : degrees;
 }
 
 bool has(const nmea_gnss* g, unsigned long long bit) { return (g->present & bit) == bit; }
@@ -117,7 +121,8 @@ struct Context {
   bool fix() const { return quality > 0 && has(g, NMEA_HAS_POSITION); }
   std::string metres(bool known, double v) const { return real(known, v, decimals > 4 ? 3 : 1); }
   std::string used_count() const {
-    if (has(g, NMEA_HAS_SATS_USED)) return format(",%02d", g->sats_used);
+    const int most = r.version == 230 ? 12 : 99999;  // 2.3's GGA counts up to 12
+    if (has(g, NMEA_HAS_SATS_USED)) return format(",%02d", std::min(g->sats_used, most));
     if (g->satellite_count <= 0) return ",";
     std::vector<std::pair<int, int>> seen;
     for (int i = 0; i < g->satellite_count; ++i) {
@@ -127,7 +132,7 @@ struct Context {
       for (const auto& p : seen) known = known || (p.first == s.system && p.second == s.id);
       if (!known) seen.emplace_back(s.system, s.id);
     }
-    return format(",%02d", static_cast<int>(seen.size()));
+    return format(",%02d", std::min(static_cast<int>(seen.size()), most));
   }
   char nav_status() const { return has(g, NMEA_HAS_NAV_STATUS) ? g->nav_status : 'V'; }
 };
@@ -138,23 +143,29 @@ Context context_of(const nmea_gnss* g, const nmea_write_options* o) {
     c.decimals = o->coordinate_decimals;
   }
   c.quality = has(g, NMEA_HAS_QUALITY) ? g->quality : 0;
-  c.mode = "NADPRFEMS"[c.quality];
+  c.mode = (c.r.version == 230 ? "NADADDEMS" : "NADPRFEMS")[c.quality];
+  unsigned used_systems = 0, seen_systems = 0;
   for (int i = 0; i < g->satellite_count; ++i) {
-    const int group = group_of(c.r, g->satellites[i].system);
-    if (group == 0) continue;
-    c.in_view |= 1u << group;
-    if (g->satellites[i].flags & NMEA_SAT_USED) c.used |= 1u << group;
-  }
-  const unsigned named = c.used != 0 ? c.used : c.in_view;
-  int groups = 0, only = 0;
-  for (int group = 1; group <= 6; ++group) {
-    if (named & (1u << group)) {
-      ++groups;
-      only = group;
+    const nmea_gnss_satellite& s = g->satellites[i];
+    if (s.system >= 1 && s.system <= 7) {
+      seen_systems |= 1u << s.system;
+      if (s.flags & NMEA_SAT_USED) used_systems |= 1u << s.system;
     }
+    const int group = group_of(c.r, s.system);
+    if (group == 0 || written(c.r, s) == 0) continue;
+    c.in_view |= 1u << group;
+    if (s.flags & NMEA_SAT_USED) c.used |= 1u << group;
   }
-  if (groups > 1) c.talker = "GN";
-  if (groups == 1) c.talker = talker_of(only);
+  // The fix's talker: each system's own (2.3: GN for those it cannot name), GN for several.
+  const unsigned named = used_systems != 0 ? used_systems : seen_systems;
+  std::string talker;
+  for (int system = 1; system <= 7; ++system) {
+    if (!(named & (1u << system))) continue;
+    const int group = group_of(c.r, system);
+    const std::string own = group == 0 ? "GN" : talker_of(group);
+    talker = talker.empty() || talker == own ? own : "GN";
+  }
+  if (!talker.empty()) c.talker = talker;
   return c;
 }
 
@@ -170,6 +181,7 @@ std::string gga(const Context& c) {
 
 std::string gns(const Context& c) {
   const nmea_gnss* g = c.g;
+  if (c.r.letters == 0) return "";
   std::string modes = ",";
   for (int i = 0; i < c.r.letters; ++i) {
     const bool counted = (c.used & (1u << (i + 1))) != 0 || (i == 0 && c.used == 0);
@@ -198,7 +210,7 @@ std::string rmc(const Context& c) {
   return framed("$" + c.talker + "RMC" + clock_of(g) + (c.quality > 0 ? ",A" : ",V") +
                 c.position(c.fix()) +
                 real(moving && has(g, NMEA_HAS_SPEED), g->speed * 3600 / 1852, 3) +
-                real(moving && has(g, NMEA_HAS_COURSE), g->course, 2) + date +
+                real(moving && has(g, NMEA_HAS_COURSE), angle(g->course, 2), 2) + date +
                 real(variation, std::fabs(g->magnetic_variation), 1) +
                 (variation ? (g->magnetic_variation < 0 ? ",W" : ",E") : ",") + "," + c.mode +
                 (c.r.ids ? std::string(",") + c.nav_status() : ""));
@@ -208,11 +220,11 @@ std::string vtg(const Context& c) {
   const nmea_gnss* g = c.g;
   const bool course = c.quality > 0 && has(g, NMEA_HAS_COURSE);
   const bool speed = c.quality > 0 && has(g, NMEA_HAS_SPEED);
-  double magnetic = g->course - g->magnetic_variation;
-  if (magnetic < 0) magnetic += 360;
-  if (magnetic >= 360) magnetic -= 360;
-  return framed("$" + c.talker + "VTG" + real(course, g->course, 2) + ",T" +
-                real(course && has(g, NMEA_HAS_VARIATION), magnetic, 2) + ",M" +
+  const bool given = c.quality > 0 && has(g, NMEA_HAS_COURSE_MAGNETIC);
+  const double magnetic = given ? g->course_magnetic : g->course - g->magnetic_variation;
+  return framed("$" + c.talker + "VTG" + real(course, angle(g->course, 2), 2) + ",T" +
+                real(given || (course && has(g, NMEA_HAS_VARIATION)), angle(magnetic, 2), 2) +
+                ",M" +
                 real(speed, g->speed * 3600 / 1852, 3) + ",N" + real(speed, g->speed * 3.6, 3) +
                 ",K," + c.mode);
 }
@@ -234,8 +246,21 @@ std::string gsa_run(const Context& c, const std::string& talker, const std::vect
   return out;
 }
 
-int mode_of(const Context& c, int known) {
-  if (known >= 1 && known <= 3) return known;
+// A GSA's fix mode: its group's own, else the best of its group's systems, else the best of
+// all, else the fix's.
+int mode_of(const Context& c, int group) {
+  const auto known = [&](int system) {
+    const int m = c.g->fix_mode[system];
+    return m >= 1 && m <= 3 ? m : 0;
+  };
+  int own = 0, best = 0;
+  for (int s = 1; s < NMEA_SYSTEMS; ++s) {
+    best = std::max(best, known(s));
+    if (group != 0 && group_of(c.r, s) == group) own = std::max(own, known(s));
+  }
+  if (group != 0 && known(group) != 0) return known(group);
+  if (own != 0) return own;
+  if (best != 0) return best;
   if (c.quality == 0) return 1;
   return has(c.g, NMEA_HAS_ALTITUDE) ? 3 : 2;
 }
@@ -246,7 +271,8 @@ std::vector<int> used_of(const Context& c, int group) {
     const nmea_gnss_satellite& s = c.g->satellites[i];
     const int gr = group_of(c.r, s.system);
     if (!(s.flags & NMEA_SAT_USED) || gr == 0 || (group != 0 && gr != group)) continue;
-    const int n = written(c.r, s, true);
+    const int n = written(c.r, s);
+    if (n == 0) continue;
     bool listed = false;
     for (const int u : used) listed = listed || u == n;
     if (!listed) used.push_back(n);
@@ -256,25 +282,17 @@ std::vector<int> used_of(const Context& c, int group) {
 
 std::string gsa(const Context& c) {
   const nmea_gnss* g = c.g;
-  if (!c.r.ids) {
-    int mode = 0;
-    for (int s = 1; s < NMEA_SYSTEMS; ++s) {
-      if (g->fix_mode[s] >= 1 && g->fix_mode[s] <= 3 && g->fix_mode[s] > mode)
-        mode = g->fix_mode[s];
-    }
-    return gsa_run(c, c.talker, used_of(c, 0), mode_of(c, mode), 0);
-  }
+  if (!c.r.ids) return gsa_run(c, c.talker, used_of(c, 0), mode_of(c, 0), 0);
   unsigned groups = c.in_view;
   for (int s = 1; s < NMEA_SYSTEMS; ++s) {
-    if (g->fix_mode[s] != 0) groups |= 1u << group_of(c.r, s);
+    if (g->fix_mode[s] != 0 && group_of(c.r, s) != 0) groups |= 1u << group_of(c.r, s);
   }
   if (groups == 0) groups = 1u << NMEA_SYSTEM_GPS;
   static const int kSystemIds[] = {0, 1, 2, 3, 4, 5, 6};
   std::string out;
   for (int group = 1; group <= 6; ++group) {
     if (!(groups & (1u << group))) continue;
-    out += gsa_run(c, talker_of(group), used_of(c, group), mode_of(c, g->fix_mode[group]),
-                   kSystemIds[group]);
+    out += gsa_run(c, talker_of(group), used_of(c, group), mode_of(c, group), kSystemIds[group]);
   }
   return out;
 }
@@ -286,12 +304,15 @@ std::string field_or_empty(bool known, const char* f, int v) {
 std::string gsv(const Context& c) {
   const nmea_gnss* g = c.g;
   std::string out;
+  // gpsd 3.22 reads GPS's signals 1, 4, 7 and 8 as one, and keeps the last set of them: L1's.
+  static const int kGpsOrder[] = {4, 7, 8, 0, 1, 2, 3, 5, 6, 9, 10, 11, 12, 13, 14, 15};
   for (int group = 1; group <= 6; ++group) {
-    for (int signal = 0; signal < (c.r.ids ? 16 : 1); ++signal) {
+    for (int place = 0; place < (c.r.ids ? 16 : 1); ++place) {
+      const int signal = group == NMEA_SYSTEM_GPS ? kGpsOrder[place] : place;
       std::vector<const nmea_gnss_satellite*> set;
       for (int i = 0; i < g->satellite_count; ++i) {
         const nmea_gnss_satellite& s = g->satellites[i];
-        if (group_of(c.r, s.system) != group) continue;
+        if (group_of(c.r, s.system) != group || written(c.r, s) == 0) continue;
         if (c.r.ids && s.signal != signal) continue;
         if (!c.r.ids) {  // the satellite once, on its lowest signal
           bool instead = false;
@@ -328,6 +349,7 @@ std::string gsv(const Context& c) {
 
 std::string zda(const Context& c) {
   const nmea_gnss* g = c.g;
+  if (!has(g, NMEA_HAS_DATE)) return "";
   std::string body = "$" + c.talker + "ZDA" + clock_of(g);
   body += has(g, NMEA_HAS_DATE)
               ? format(",%02d,%02d,%04d", g->date.day, g->date.month, g->date.year)
@@ -347,7 +369,7 @@ std::string gst(const Context& c) {
   return framed("$" + c.talker + "GST" + clock_of(g) + real(has(g, NMEA_HAS_RMS), g->rms, 3) +
                 real(has(g, NMEA_HAS_MAJOR), g->major, 3) +
                 real(has(g, NMEA_HAS_MINOR), g->minor, 3) +
-                real(has(g, NMEA_HAS_ORIENTATION), g->orientation, 1) +
+                real(has(g, NMEA_HAS_ORIENTATION), angle(g->orientation, 1), 1) +
                 real(has(g, NMEA_HAS_SIGMA_LATITUDE), g->sigma_latitude, 3) +
                 real(has(g, NMEA_HAS_SIGMA_LONGITUDE), g->sigma_longitude, 3) +
                 real(has(g, NMEA_HAS_SIGMA_ALTITUDE), g->sigma_altitude, 3));
@@ -355,16 +377,16 @@ std::string gst(const Context& c) {
 
 std::string hdt(const Context& c) {
   if (!has(c.g, NMEA_HAS_HEADING)) return "";
-  return framed("$" + c.talker + "HDT" + format(",%.2f", c.g->heading) + ",T");
+  return framed("$" + c.talker + "HDT" + format(",%.2f", angle(c.g->heading, 2)) + ",T");
 }
 
 std::string txt(const Context& c) {
   const nmea_gnss* g = c.g;
-  if (!has(g, NMEA_HAS_TEXT)) return "";
+  if (!has(g, NMEA_HAS_TEXT) || g->text_length <= 0) return "";
   std::vector<std::string> parts(1);
   for (int i = 0; i < g->text_length; ++i) {
     const auto ch = static_cast<unsigned char>(g->text[i]);
-    const bool reserved = ch < 0x20 || ch > 0x7e || std::strchr("$*,!\\~", ch) != nullptr;
+    const bool reserved = ch < 0x20 || ch > 0x7e || std::strchr("$*,!\\^~", ch) != nullptr;
     const std::string piece =
         reserved ? format("^%02X", ch) : std::string(1, static_cast<char>(ch));
     if (parts.back().size() + piece.size() > NMEA_TXT_MAX) parts.emplace_back();
@@ -380,6 +402,21 @@ std::string txt(const Context& c) {
   return out;
 }
 
+std::string dtm(const Context& c) {
+  const nmea_gnss* g = c.g;
+  if (!has(g, NMEA_HAS_DATUM)) return "";
+  const bool offsets = has(g, NMEA_HAS_DATUM_OFFSETS);
+  const auto offset = [&](double v, char positive, char negative) {
+    return offsets ? format(",%.4f,%c", std::fabs(v), v < 0 ? negative : positive)
+                   : std::string(",,");
+  };
+  return framed("$" + c.talker + "DTM," + g->datum + "," +
+                offset(g->datum_latitude_offset, 'N', 'S') +
+                offset(g->datum_longitude_offset, 'E', 'W') +
+                real(offsets, g->datum_altitude_offset, 3) + "," +
+                (has(g, NMEA_HAS_REFERENCE_DATUM) ? g->reference_datum : ""));
+}
+
 }  // namespace
 
 std::string reference_write(const nmea_gnss* g, int mask, const nmea_write_options* options) {
@@ -391,7 +428,7 @@ std::string reference_write(const nmea_gnss* g, int mask, const nmea_write_optio
   } kinds[] = {{NMEA_KIND_RMC, rmc}, {NMEA_KIND_VTG, vtg}, {NMEA_KIND_GGA, gga},
                {NMEA_KIND_GNS, gns}, {NMEA_KIND_GLL, gll}, {NMEA_KIND_GSA, gsa},
                {NMEA_KIND_GSV, gsv}, {NMEA_KIND_ZDA, zda}, {NMEA_KIND_GST, gst},
-               {NMEA_KIND_HDT, hdt}, {NMEA_KIND_TXT, txt}};
+               {NMEA_KIND_HDT, hdt}, {NMEA_KIND_TXT, txt}, {NMEA_KIND_DTM, dtm}};
   std::string all;
   for (const auto& k : kinds) {
     if (mask & NMEA_WRITE_KIND(k.kind)) all += k.write(c);

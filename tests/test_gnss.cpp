@@ -202,27 +202,19 @@ TEST(ReadSentence, RejectedSentencesChangeNothing) {
       {framed("$PUBX,00,123519.00,4807.038,N"), NMEA_READ_UNKNOWN_KIND},
       {"$GPGSV,1,1,01,05,10,100,30*00\r\n", NMEA_READ_BAD_CHECKSUM},
       {"$GPZDA,201530,04,07,2026,-03,30\r\n", NMEA_READ_BAD_CHECKSUM},  // none, and not lenient
-      {framed("$GPZDA,201530,04,13,2026,,"), NMEA_READ_MALFORMED},      // month 13
-      {framed("$GPZDA,201530,04,07,,,"), NMEA_READ_MALFORMED},          // part of a date
-      {framed("$GPZDA,201530,04,07,2026,14,00"), NMEA_READ_MALFORMED},  // zone past 13 hours
-      {framed("$GPGGA,246060,,,,,1,,,,,,,,"), NMEA_READ_MALFORMED},
-      {framed("$GPGGA,235961,,,,,1,,,,,,,,"), NMEA_READ_MALFORMED},  // past a leap second
       {framed("$GPGST,172814.0,x,0.023,0.020,273.6,0.023,0.020,0.031"), NMEA_READ_MALFORMED},
-      {framed("$HEHDT,274.07,M"), NMEA_READ_MALFORMED},    // HDT is true heading
       {framed("$GPTXT,01,02,02,x"), NMEA_READ_MALFORMED},  // sentence 2 of 1
+      {framed("$GPTXT,01,01,,x"), NMEA_READ_MALFORMED},    // no identifier
       {framed("$GNGNS,014035.00,4332.69,S,17235.48,E,RRAAAAAAA,14,0.77,12.3,-5.0,,,S"),
        NMEA_READ_MALFORMED},  // more mode letters than constellations
-      {framed("$GPGLL,4916.45,N,12311.12,X,225444.5,A,D"), NMEA_READ_MALFORMED},
-      {framed("$GPGLL,9000.01,N,12311.12,W,225444.5,A,D"), NMEA_READ_MALFORMED},  // past a pole
-      {framed("$GPGLL,4960.00,N,12311.12,W,225444.5,A,D"), NMEA_READ_MALFORMED},  // 60 minutes
-      {framed("$GPGLL,4916.45,N,18000.01,W,225444.5,A,D"), NMEA_READ_MALFORMED},
-      {framed("$GNRMC,181141,A,33333333333333333333333333335,N,00833.91522,W,,,091202,,"),
-       NMEA_READ_MALFORMED},
+      {framed("$GPGLL,4916.45,N,,,225444.5,A,D"), NMEA_READ_MALFORMED},  // latitude alone
+      {framed("$GPGLL,4916.45,N,12311.12,WW,225444.5,A,D"), NMEA_READ_MALFORMED},
       {framed("$GPGSV,2,3,05,05,10,100,30"), NMEA_READ_MALFORMED},  // page 3 of 2
-      {framed("$GPGSV,1,1,01,1000,10,100,30"), NMEA_READ_MALFORMED},
-      {framed("$GPGSA,A,3,1000,07,,,,,,,,,,,1.8,1.0,1.5"), NMEA_READ_MALFORMED},
+      {framed("$GPGSV,10,1,05,05,10,100,30"), NMEA_READ_MALFORMED},  // ten pages
+      {framed("$GPGSV,1,1,100,05,10,100,30"), NMEA_READ_MALFORMED},  // 100 in view
+      {framed("$GPGSV,1,1,01,05,1O,100,30"), NMEA_READ_MALFORMED},  // a letter O
       {framed("$GPGSA,A,3,05,07,,,,,,,,,,,1.8,1.0,x"), NMEA_READ_MALFORMED},
-      {framed("$GPRMC,010203,A,4807.038,N,01131.000,E,1.0,90.0,320610,,"), NMEA_READ_MALFORMED},
+      {framed("$GPZDA,201530,04,07,2026,x,00"), NMEA_READ_MALFORMED},
   };
   auto g = fresh();
   merge_all(g.get(), {"$GPRMC,010203.5,A,4807.038,N,01131.000,E,1.0,90.0,120610,,,A",
@@ -237,6 +229,87 @@ TEST(ReadSentence, RejectedSentencesChangeNothing) {
     EXPECT_EQ(nmea_gnss_parse(c.text.data(), length, g.get(), 0), c.result);
     EXPECT_EQ(std::memcmp(g.get(), before.get(), sizeof *g), 0);
   }
+}
+
+// What real receivers write outside the documented ranges is left out, value by value, and
+// the rest of the sentence is read: the state takes the values that the sentence does hold.
+TEST(ReadSentence, ValuesOutsideTheirRangesAreLeftOut) {
+  const struct {
+    const char* body;
+    unsigned long long absent;  // bits the sentence leaves out of the state
+    unsigned long long kept;    // bits it still gives
+  } cases[] = {
+      // tn200.log: a void RMC with a placeholder position past the poles.
+      {"$GPRMC,000416.984,V,36000.0000,N,72000.0000,E,0.000000,,260120,,", NMEA_HAS_POSITION,
+       NMEA_HAS_TIME | NMEA_HAS_DATE | NMEA_HAS_STATUS},
+      {"$GPGLL,9000.01,N,12311.12,W,225444.5,A,D", NMEA_HAS_POSITION, NMEA_HAS_TIME},
+      {"$GPGLL,4960.00,N,12311.12,W,225444.5,A,D", NMEA_HAS_POSITION, NMEA_HAS_TIME},
+      {"$GPGLL,4916.45,N,18000.01,W,225444.5,A,D", NMEA_HAS_POSITION, NMEA_HAS_TIME},
+      {"$GPGLL,4916.45,N,12311.12,X,225444.5,A,D", NMEA_HAS_POSITION, NMEA_HAS_TIME},
+      {"$GPZDA,201530,04,13,2026,,", NMEA_HAS_DATE, NMEA_HAS_TIME},  // month 13
+      {"$GPZDA,201530,04,07,,,", NMEA_HAS_DATE, NMEA_HAS_TIME},      // part of a date
+      {"$GPZDA,201530,04,07,2026,14,00", NMEA_HAS_ZONE, NMEA_HAS_DATE},
+      {"$GPZDA,120000.00,01,01,2020,05,-30", NMEA_HAS_ZONE, NMEA_HAS_DATE},  // mixed signs
+      {"$GPZDA,120000.00,01,01,2020,-05,-30", NMEA_HAS_ZONE, NMEA_HAS_DATE},
+      {"$GPGGA,246060,,,,,1,,,,,,,,", NMEA_HAS_TIME, NMEA_HAS_QUALITY},
+      {"$GPGGA,235961,,,,,1,,,,,,,,", NMEA_HAS_TIME, NMEA_HAS_QUALITY},  // past a leap second
+      {"$GPGGA,235960,,,,,9,,,,,,,,", NMEA_HAS_QUALITY, NMEA_HAS_TIME},
+      {"$HEHDT,274.07,M", NMEA_HAS_HEADING, 0},  // HDT is true heading
+      {"$HEHDT,360.01,T", NMEA_HAS_HEADING, 0},
+      {"$GNRMC,235960,A,,,,,,,,,,Z,X", NMEA_HAS_MODE | NMEA_HAS_NAV_STATUS, NMEA_HAS_STATUS},
+      {"$GAGSA,A,-1,01,,,,,,,,,,,,1.0,1.0,1.0,3", NMEA_HAS_FIX_MODE, NMEA_HAS_PDOP},
+      {"$GAGSA,A,258,01,,,,,,,,,,,,1.0,1.0,1.0,3", NMEA_HAS_FIX_MODE, NMEA_HAS_PDOP},
+      {"$GNRMC,181141,A,33333333333333333333333333335,N,00833.91522,W,,,091202,,",
+       NMEA_HAS_POSITION, NMEA_HAS_DATE},
+      {"$GPRMC,010203,A,4807.038,N,01131.000,E,1.0,90.0,320610,,", NMEA_HAS_DATE,
+       NMEA_HAS_POSITION},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    auto g = fresh();
+    merge_all(g.get(), {c.body});
+    EXPECT_EQ(g->present & c.absent, 0u);
+    EXPECT_EQ(g->present & c.kept, c.kept);
+  }
+  // Each value of a record, alone.
+  EXPECT_EQ(read("$GAGSA,A,3,01,,,,,,,,,,,,1.0,1.0,1.0,8").as.gsa.present & NMEA_HAS_SYSTEM_ID, 0u)
+      << "system ID 8";
+  EXPECT_EQ(read("$GAGSA,A,3,01,,,,,,,,,,,,1.0,1.0,1.0,F").as.gsa.present & NMEA_HAS_SYSTEM_ID, 0u);
+  EXPECT_EQ(read("$GPGSA,A,3,05,07,,,,,,,,,,,1.9,1.0,1.6,1.0").as.gsa.present & NMEA_HAS_SYSTEM_ID,
+            0u)
+      << "SiRF's number with a point";
+  EXPECT_EQ(read("$GPGSA,A,3,1000,07,,,,,,,,,,,1.8,1.0,1.5").as.gsa.ids[0], 0) << "four digits";
+  for (const char* station : {"1024", "99999", "-9999", "-2147483648"}) {
+    SCOPED_TRACE(station);
+    const nmea_gga r = read(std::string("$GPGGA,235960,,,,,1,,,,,,,,") + station).as.gga;
+    EXPECT_EQ(r.present & NMEA_HAS_DIFFERENTIAL_STATION, 0u);
+    EXPECT_NE(r.present & NMEA_HAS_QUALITY, 0u);
+  }
+  const nmea_gsv gsv = read("$GPGSV,1,1,03,05,95,100,30,07,20,361,31,1000,20,200,31").as.gsv;
+  ASSERT_EQ(gsv.count, 2) << "a satellite number of four digits is no satellite";
+  EXPECT_EQ(gsv.satellites[0].given, NMEA_SAT_AZIMUTH | NMEA_SAT_SNR) << "elevation 95";
+  EXPECT_EQ(gsv.satellites[1].given, NMEA_SAT_ELEVATION | NMEA_SAT_SNR) << "azimuth 361";
+  EXPECT_EQ(read("$GNGNS,014035.00,,,,,AXN,14,0.77,,,,,S").as.gns.present & NMEA_HAS_MODE, 0u)
+      << "a mode letter outside the set";
+}
+
+// The variants real receivers write, read as they mean them.
+TEST(ReadSentence, KnownVariants) {
+  auto g = fresh();
+  merge_all(g.get(), {"$GPGLL,4916.45,N,12311.12,W,225444.000,N,V"});  // Magellan, no fix
+  EXPECT_EQ(g->status, 'V');
+  EXPECT_EQ(g->present & NMEA_HAS_POSITION, 0u) << "no fix: the position is a placeholder";
+  const nmea_gsv gsv = read("$GPGSV,1,1,02,05,45,360,40,07,10,000,41").as.gsv;
+  EXPECT_EQ(gsv.satellites[0].azimuth, 0) << "360 is north";
+  EXPECT_EQ(gsv.satellites[0].given, NMEA_SAT_ELEVATION | NMEA_SAT_AZIMUTH | NMEA_SAT_SNR);
+  EXPECT_EQ(read("$HEHDT,360.0,T").as.hdt.heading, 0.0);
+  merge_all(g.get(), {"$GPVTG,0.0,T,351.6,M,0.0,N,0.0,K,A"});
+  EXPECT_EQ(g->course_magnetic, 351.6) << "gpsd's magtrack";
+  EXPECT_NE(g->present & NMEA_HAS_COURSE_MAGNETIC, 0u);
+  const nmea_zda west = read("$GPZDA,120000.00,01,01,2020,-00,30").as.zda;
+  EXPECT_EQ(west.zone_hours, 0);
+  EXPECT_EQ(west.zone_minutes, -30) << "half an hour west";
+  EXPECT_NE(west.present & NMEA_HAS_ZONE, 0u);
 }
 
 TEST(Gnss, MergesTimePositionFixMotionAndPrecision) {

@@ -116,11 +116,21 @@ std::string read_all(const std::string& path) {
 }
 
 // The satellites of `g` as gpsd should list them: in 2.3, each satellite once, on its first
-// signal, and without a signal ID.
+// signal, without a signal ID, and only GPS's, SBAS's and GLONASS's, which 2.3 numbers. The
+// differences allowed, with their reason:
+// - gpsd 3.22 reads GPS's signals 4, 7 and 8 (L2 P, L5) as its sigid 0, L1's, and keeps the last
+//   GPGSV set of those: L1's, which nmea_write sends last of them, so that it is L1's that
+//   gpsd keeps whole and those signals that it does not list.
 std::map<nmea_test::GpsdId, const nmea_gnss_satellite*> expected_sky(const nmea_gnss& g, bool ids) {
   std::map<nmea_test::GpsdId, const nmea_gnss_satellite*> sky;
   for (int i = 0; i < g.satellite_count; ++i) {
-    nmea_test::GpsdId id = nmea_test::gpsd_id(g.satellites[i]);
+    const nmea_gnss_satellite& s = g.satellites[i];
+    const bool gps_as_l1 = s.system == NMEA_SYSTEM_GPS && (s.signal == 4 || s.signal >= 7);
+    if (ids && gps_as_l1) continue;
+    const bool in_23 = s.system == NMEA_SYSTEM_GPS || s.system == NMEA_SYSTEM_GLONASS ||
+                       (s.system == NMEA_SYSTEM_SBAS && s.id <= 151);
+    if (!ids && !in_23) continue;
+    nmea_test::GpsdId id = nmea_test::gpsd_id(s);
     if (!ids) {
       id.sigid = 0;
       if (sky.count(id)) continue;
@@ -140,6 +150,12 @@ TEST_P(GpsdReads, EveryValueOfAnEpoch) {
   const int version = GetParam();
   const bool ids = version != NMEA_VERSION_2_3;
   const auto state = nmea_test::four_constellations();
+  // GPS L5 on four of the ten: a set that gpsd 3.22 would keep in the place of L1's, were it
+  // sent after it.
+  for (int i = 1; i <= 4; ++i) {
+    nmea_test::add_satellite(state.get(), NMEA_SYSTEM_GPS, 3 * i, 7, 10 + 5 * i, 30 * i, 10 + i,
+                             true);
+  }
   const std::time_t start = std::time(nullptr);  // gpsd wants a recent date
   Feed feed(*state, version, start);
 

@@ -86,17 +86,12 @@ TEST(Parse, FramingAndRejections) {
       {"", 0, NMEA_READ_MALFORMED, "empty"},
       {sentence("$GPGGA,123519,48O7.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED,
        "a letter O in a number"},
-      {sentence("$GPGGA,123519,4807.038,X,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED,
-       "hemisphere X"},
       {sentence("$GPGGA,123519,4807.038,,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED,
        "latitude without its hemisphere"},
       {sentence("$GPGGA,12351,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED,
        "time of five digits"},
-      {sentence("$GPGGA,126019,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED, "minute 60"},
       {sentence("$GPGGA,123519,4807.038,N,01131.000,E,x,08"), 0, NMEA_READ_MALFORMED,
        "fix quality x"},
-      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,320610,,"), 0, NMEA_READ_MALFORMED,
-       "day 32"},
       {sentence("$GPGSA,A,3,05,x7,,,,,,,,,,,1.8,1.0,1.5"), 0, NMEA_READ_MALFORMED,
        "satellite number x7"},
       {sentence("$GPGSA,A,3" + std::string(30, ',')), 0, NMEA_READ_OK, "trailing empty fields"},
@@ -105,8 +100,6 @@ TEST(Parse, FramingAndRejections) {
       {sentence_of_length(NMEA_READ_MAX), 0, NMEA_READ_OK, "exactly NMEA_READ_MAX"},
       {sentence_of_length(NMEA_READ_MAX + 1), 0, NMEA_READ_TOO_LONG, "one byte more"},
       {sentence("$GPGGA,235960,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_OK, "leap second"},
-      {sentence("$GPGGA,235961,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED, "second 61"},
-      {sentence("$GPGGA,245959,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED, "hour 24"},
       {sentence("$GPGGA,123519.,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_OK,
        "a point without fraction digits"},
       {sentence("$GPGGA,123519.5x,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_MALFORMED,
@@ -122,20 +115,66 @@ TEST(Parse, FramingAndRejections) {
       {sentence("$GPGGA,,,,,,1,-"), 0, NMEA_READ_MALFORMED, "a sign alone"},
       {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,290299,,"), 0, NMEA_READ_OK,
        "any day 1 to 31"},
-      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,001299,,"), 0, NMEA_READ_MALFORMED,
-       "day 0"},
-      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,011399,,"), 0, NMEA_READ_MALFORMED,
-       "month 13"},
-      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,010099,,"), 0, NMEA_READ_MALFORMED,
-       "month 0"},
-      {sentence("$GPRMC,123519,X,4807.038,N,01131.000,E,0.0,0.0,010199,,"), 0, NMEA_READ_MALFORMED,
-       "status X"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.reason) + ": " + c.text);
     nmea_info info = empty_state();
     EXPECT_EQ(parse(c.text, &info, c.options), c.expected);
     EXPECT_EQ(info.mask != 0, c.expected == NMEA_READ_OK) << "merged only when read";
+  }
+}
+
+// A value outside its range or set is left out of the record, and the sentence is read: a
+// field that no value can be read from rejects it (above).
+TEST(Parse, ValuesOutsideTheirRangesAreLeftOut) {
+  const struct {
+    std::string text;
+    int absent;  // the field's bit, clear
+    int kept;    // another field's bit, still set
+    const char* reason;
+  } gga[] = {
+      {sentence("$GPGGA,126019,4807.038,N,01131.000,E,1,08"), NMEA_GGA_TIME, NMEA_GGA_LATITUDE,
+       "minute 60"},
+      {sentence("$GPGGA,235961,4807.038,N,01131.000,E,1,08"), NMEA_GGA_TIME, NMEA_GGA_LATITUDE,
+       "second 61"},
+      {sentence("$GPGGA,245959,4807.038,N,01131.000,E,1,08"), NMEA_GGA_TIME, NMEA_GGA_LATITUDE,
+       "hour 24"},
+      {sentence("$GPGGA,123519,4807.038,X,01131.000,E,1,08"), NMEA_GGA_LATITUDE,
+       NMEA_GGA_LONGITUDE, "hemisphere X"},
+      {sentence("$GPGGA,123519,4807.038,N,01131.000,E,1,08,,,,,,,1024"),
+       NMEA_GGA_DIFFERENTIAL_STATION, NMEA_GGA_TIME, "station 1024"},
+  };
+  for (const auto& c : gga) {
+    SCOPED_TRACE(std::string(c.reason) + ": " + c.text);
+    nmea_gpgga r;
+    ASSERT_EQ(nmea_parse_GPGGA(c.text.data(), static_cast<int>(c.text.size()), &r, 0),
+              NMEA_READ_OK);
+    EXPECT_EQ(r.present & c.absent, 0);
+    EXPECT_NE(r.present & c.kept, 0);
+  }
+  const struct {
+    std::string text;
+    int absent;
+    const char* reason;
+  } rmc[] = {
+      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,320610,,"), NMEA_RMC_DATE,
+       "day 32"},
+      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,001299,,"), NMEA_RMC_DATE,
+       "day 0"},
+      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,011399,,"), NMEA_RMC_DATE,
+       "month 13"},
+      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,010099,,"), NMEA_RMC_DATE,
+       "month 0"},
+      {sentence("$GPRMC,123519,X,4807.038,N,01131.000,E,0.0,0.0,010199,,"), NMEA_RMC_STATUS,
+       "status X"},
+  };
+  for (const auto& c : rmc) {
+    SCOPED_TRACE(std::string(c.reason) + ": " + c.text);
+    nmea_gprmc r;
+    ASSERT_EQ(nmea_parse_GPRMC(c.text.data(), static_cast<int>(c.text.size()), &r, 0),
+              NMEA_READ_OK);
+    EXPECT_EQ(r.present & c.absent, 0);
+    EXPECT_NE(r.present & NMEA_RMC_TIME, 0);
   }
 }
 

@@ -2,6 +2,7 @@
 // states, read back by the library's reader, at every capacity, and on states no receiver has.
 #include <gtest/gtest.h>
 #include <nmea/gnss.h>
+#include <nmea/units.h>
 #include <nmea/write.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "gnss_states.h"
+#include "kinds/table.h"
 #include "reference_gnss_writer.h"
 #include "test_seed.h"
 #include "test_support.h"
@@ -23,6 +25,15 @@ namespace {
 
 using nmea_test::four_constellations;
 using nmea_test::GuardedArea;
+
+// The bits of the kinds that nmea_write writes, from the table of kinds.
+const int kWrittenKinds = [] {
+  int bits = 0;
+  for (const nmea::detail::Kind& k : nmea::detail::kKinds) {
+    if (k.write_gnss != nullptr) bits |= NMEA_WRITE_KIND(k.kind);
+  }
+  return bits;
+}();
 
 std::string written(const nmea_gnss* g, int mask = NMEA_WRITE_ALL, int version = 0,
                     int decimals = 0, nmea_write_report* report = nullptr) {
@@ -69,38 +80,44 @@ TEST(Write, OneEpochOfFourConstellations) {
             "$GNHDT,271.25,T*18\r\n");
 }
 
-// What the versions change: system and signal IDs, GNS's letters, the navigational status,
-// QZSS's numbers, and 2.3's one GSA in one range of numbers.
+// What the versions change, whole: system and signal IDs, GNS's letters, the navigational
+// status, QZSS's talker and numbers; and 2.3's talkers, numbers, one GSA, no GNS and its GGA
+// count of at most 12.
 TEST(Write, VersionsDifferWhereTheyShould) {
   auto g = four_constellations();
   nmea_test::add_satellite(g.get(), NMEA_SYSTEM_QZSS, 3, 1, 60, 140, 44, true);
-  const int mask = NMEA_WRITE_KIND(NMEA_KIND_GNS) | NMEA_WRITE_KIND(NMEA_KIND_RMC) |
-                   NMEA_WRITE_KIND(NMEA_KIND_GSA);
+  const int fix = NMEA_WRITE_KIND(NMEA_KIND_GGA) | NMEA_WRITE_KIND(NMEA_KIND_GNS) |
+                  NMEA_WRITE_KIND(NMEA_KIND_RMC) | NMEA_WRITE_KIND(NMEA_KIND_GSA);
   const int gsv = NMEA_WRITE_KIND(NMEA_KIND_GSV);
-  const std::string v411 = written(g.get(), mask, NMEA_VERSION_4_11);
+  const std::string v411 = written(g.get(), fix, NMEA_VERSION_4_11);
   EXPECT_NE(v411.find(",AAAAAN,20,"), std::string::npos) << v411;
-  EXPECT_NE(v411.find("$GQGSA,A,3,03,,,,,,,,,,,,1.50,0.90,1.20,5*"), std::string::npos) << v411;
-  EXPECT_NE(written(g.get(), gsv, NMEA_VERSION_4_11).find("$GQGSV,1,1,01,03,60,140,44,1*"),
+  EXPECT_NE(v411.find("$GQGSA,A,3,03,,,,,,,,,,,,1.50,0.90,1.20,5*17\r\n"), std::string::npos)
+      << v411;
+  EXPECT_NE(written(g.get(), gsv, NMEA_VERSION_4_11).find("$GQGSV,1,1,01,03,60,140,44,1*54\r\n"),
             std::string::npos);
 
-  const std::string v410 = written(g.get(), mask, NMEA_VERSION_4_10);
-  EXPECT_NE(v410.find(",AAAA,20,"), std::string::npos) << v410;
-  EXPECT_NE(v410.find("$GPGSA,A,3,03,06,09,12,15,18,195,,,,,,1.50,0.90,1.20,1*"), std::string::npos)
-      << "QZSS with GPS, numbered from 193: " << v410;
-  EXPECT_NE(written(g.get(), gsv, NMEA_VERSION_4_10).find(",195,60,140,44,1*"), std::string::npos);
-
-  const std::vector<std::string> v23 = lines_of(written(g.get(), mask, NMEA_VERSION_2_3));
-  ASSERT_EQ(v23.size(), 4u);
-  EXPECT_EQ(v23[0],
-            "$GNRMC,140507.25,A,5007.4074,N,03612.0741,W,10.108,45.50,201226,3.1,W,A*11\r\n");
-  EXPECT_EQ(v23[1], "$GNGNS,140507.25,5007.4074,N,03612.0741,W,AA,20,0.90,123.4,-21.3,,*59\r\n");
-  EXPECT_EQ(v23[2], "$GNGSA,A,3,03,06,09,12,15,18,65,66,67,68,304,308,1.50,0.90,1.20*10\r\n");
-  EXPECT_EQ(v23[3], "$GNGSA,A,3,312,316,320,401,405,409,413,417,195,,,,1.50,0.90,1.20*27\r\n");
-  const std::string sky23 = written(g.get(), gsv, NMEA_VERSION_2_3);
-  EXPECT_EQ(sky23.find(",6*"), std::string::npos) << "no signal IDs";
-  EXPECT_NE(sky23.find("$GPGSV,3,3,12,27,55,270,39,30,60,300,40,44,30,200,40,195,60,140,44*"),
+  EXPECT_EQ(written(g.get(), fix, NMEA_VERSION_4_10),
+            "$GNRMC,140507.25,A,5007.4074,N,03612.0741,W,10.108,45.50,201226,3.1,W,A,S*6E\r\n"
+            "$GNGGA,140507.25,5007.4074,N,03612.0741,W,1,20,0.90,123.4,M,-21.3,M,,*73\r\n"
+            "$GNGNS,140507.25,5007.4074,N,03612.0741,W,AAAA,20,0.90,123.4,-21.3,,,S*26\r\n"
+            "$GPGSA,A,3,03,06,09,12,15,18,195,,,,,,1.50,0.90,1.20,1*2E\r\n"
+            "$GLGSA,A,3,65,66,67,68,,,,,,,,,1.50,0.90,1.20,2*02\r\n"
+            "$GAGSA,A,3,04,08,12,16,20,,,,,,,,1.50,0.90,1.20,3*08\r\n"
+            "$GBGSA,A,3,01,05,09,13,17,,,,,,,,1.50,0.90,1.20,4*0F\r\n");
+  EXPECT_NE(written(g.get(), gsv, NMEA_VERSION_4_10)
+                .find("$GPGSV,3,3,12,27,55,270,39,30,60,300,40,44,30,200,40,195,60,140,44,1*54"),
             std::string::npos)
-      << "each satellite once, on its first signal: " << sky23;
+      << "QZSS with GPS, numbered from 193";
+
+  EXPECT_EQ(written(g.get(), fix | gsv, NMEA_VERSION_2_3),
+            "$GNRMC,140507.25,A,5007.4074,N,03612.0741,W,10.108,45.50,201226,3.1,W,A*11\r\n"
+            "$GNGGA,140507.25,5007.4074,N,03612.0741,W,1,12,0.90,123.4,M,-21.3,M,,*72\r\n"
+            "$GNGSA,A,3,03,06,09,12,15,18,65,66,67,68,,,1.50,0.90,1.20*1C\r\n"
+            "$GPGSV,3,1,11,03,15,030,31,06,20,060,32,09,25,090,33,12,30,120,34*7D\r\n"
+            "$GPGSV,3,2,11,15,35,150,35,18,40,180,36,21,45,210,37,24,50,240,38*72\r\n"
+            "$GPGSV,3,3,11,27,55,270,39,30,60,300,40,44,30,200,40*44\r\n"
+            "$GLGSV,2,1,06,65,25,050,26,66,30,100,27,67,35,150,28,68,40,200,29*68\r\n"
+            "$GLGSV,2,2,06,69,45,250,30,70,50,300,31*6A\r\n");
 }
 
 // The talker of the fix sentences follows the constellations used; GSA's is its
@@ -155,8 +172,8 @@ TEST(Write, NoFixAndUnknownValues) {
             "$GPGGA,235960,,,,,0,,,,,,,,*6D\r\n"
             "$GPGNS,235960,,,,,NNNNNN,,,,,,,V*3C\r\n"
             "$GPGLL,,,,,235960,V,N*6F\r\n"
-            "$GPGSA,A,1,,,,,,,,,,,,,,,,1*03\r\n"
-            "$GPZDA,235960,,,,,*43\r\n");
+            "$GPGSA,A,1,,,,,,,,,,,,,,,,1*03\r\n")
+      << "no ZDA without a date";
   nmea_gnss_init(g.get());
   EXPECT_EQ(written(g.get(), NMEA_WRITE_KIND(NMEA_KIND_GGA) | NMEA_WRITE_KIND(NMEA_KIND_GSV) |
                                  NMEA_WRITE_KIND(NMEA_KIND_HDT) | NMEA_WRITE_KIND(NMEA_KIND_TXT)),
@@ -185,28 +202,22 @@ TEST(Write, SameAsTheSnprintfWriterOnRandomStates) {
 // A satellite entry as the reader gives it back: system, number within the system, signal,
 // the values known and the used flag.
 std::string entry_text(const nmea_gnss_satellite& s, bool signals) {
-  const auto native = [](int system, int id) {
-    switch (system) {
-      case NMEA_SYSTEM_GLONASS: return id > 64 ? id - 64 : id;
-      case NMEA_SYSTEM_GALILEO: return id > 300 ? id - 300 : id;
-      case NMEA_SYSTEM_BEIDOU: return id > 400 ? id - 400 : id;
-      case NMEA_SYSTEM_QZSS: return id > 192 ? id - 192 : id;
-      case NMEA_SYSTEM_NAVIC: return id > 500 ? id - 500 : id;
-      default: return id;
-    }
-  };
   const auto known = [&](int flag, int v) { return (s.flags & flag) ? std::to_string(v) : "-"; };
-  return std::to_string(s.system) + "." + std::to_string(native(s.system, s.id)) + "." +
+  return std::to_string(s.system) + "." + std::to_string(s.id) + "." +
          std::to_string(signals ? s.signal : 0) + ":" + known(NMEA_SAT_ELEVATION, s.elevation) +
          "/" + known(NMEA_SAT_AZIMUTH, s.azimuth) + "/" + known(NMEA_SAT_SNR, s.snr) +
          ((s.flags & NMEA_SAT_USED) ? "*" : "");
 }
 
-// The entries, sorted; in 2.3 each satellite once, on its lowest signal.
+// The entries, sorted; in 2.3 each satellite once, on its lowest signal, and only those that
+// 2.3 can number (GPS, SBAS PRN 120 to 151, GLONASS).
 std::vector<std::string> sky_of(const nmea_gnss& g, bool signals) {
   std::vector<std::string> sky;
   for (int i = 0; i < g.satellite_count; ++i) {
     const nmea_gnss_satellite& s = g.satellites[i];
+    const bool in_23 = s.system == NMEA_SYSTEM_GPS || s.system == NMEA_SYSTEM_GLONASS ||
+                       (s.system == NMEA_SYSTEM_SBAS && s.id <= 151);
+    if (!signals && !in_23) continue;
     bool instead = false;
     for (int j = 0; j < g.satellite_count && !signals; ++j) {
       const nmea_gnss_satellite& t = g.satellites[j];
@@ -232,7 +243,7 @@ TEST(Write, ReadBackByTheReader) {
                         : i % 3 == 1 ? NMEA_VERSION_4_10
                                      : NMEA_VERSION_2_3;
     const int decimals = 4 + i % 4;
-    const bool zda = i % 2 == 0;
+    const bool zda = i % 2 == 0 && (g->present & NMEA_HAS_DATE) != 0;  // no ZDA without a date
     const int mask = NMEA_WRITE_ALL & ~(zda ? 0 : NMEA_WRITE_KIND(NMEA_KIND_ZDA));
     nmea_write_report report;
     const std::string text = written(g.get(), mask, version, decimals, &report);
@@ -285,29 +296,28 @@ TEST(Write, ReadBackByTheReader) {
       EXPECT_EQ(has(*back, bit), has(*g, bit));
       near(has(*g, bit), ours, theirs, 0.005);
     }
-    near(fix && has(*g, NMEA_HAS_SPEED), back->speed, g->speed, 0.0005 * 1852 / 3600);
-    near(fix && has(*g, NMEA_HAS_COURSE), back->course, g->course, 0.005);
+    // Angles come back in [0, 360): 359.996 as 0.
+    const auto angle = [](double a, double b) {
+      const double d = std::fabs(a - b);
+      return std::min(d, 360 - d);
+    };
+    near(fix && has(*g, NMEA_HAS_SPEED), back->speed, g->speed, 0.0005 * NMEA_MPS_PER_KNOT);
+    near(fix && has(*g, NMEA_HAS_COURSE), angle(back->course, g->course), 0, 0.005);
     near(fix && has(*g, NMEA_HAS_VARIATION), back->magnetic_variation, g->magnetic_variation, 0.05);
-    near(has(*g, NMEA_HAS_HEADING), back->heading, g->heading, 0.005);
+    near(has(*g, NMEA_HAS_HEADING), angle(back->heading, g->heading), 0, 0.005);
     near(has(*g, NMEA_HAS_SIGMA_ALTITUDE), back->sigma_altitude, g->sigma_altitude, 0.0005);
-    near(has(*g, NMEA_HAS_ORIENTATION), back->orientation, g->orientation, 0.05);
+    near(has(*g, NMEA_HAS_ORIENTATION), angle(back->orientation, g->orientation), 0, 0.05);
     if (version != NMEA_VERSION_2_3) {
       EXPECT_EQ(back->nav_status, has(*g, NMEA_HAS_NAV_STATUS) ? g->nav_status : 'V');
     }
-    EXPECT_EQ(back->mode, "NADPRFEMS"[g->quality]);
+    EXPECT_EQ(back->mode,
+              (version == NMEA_VERSION_2_3 ? "NADADDEMS" : NMEA_QUALITY_MODES)[g->quality]);
     EXPECT_EQ(sky_of(*back, version != NMEA_VERSION_2_3), sky_of(*g, version != NMEA_VERSION_2_3))
         << text;
-    if (has(*g, NMEA_HAS_TEXT)) {
-      std::string escaped;
-      for (int k = 0; k < g->text_length; ++k) {
-        const char c = g->text[k];
-        escaped += std::strchr("$*,!\\~", c) != nullptr
-                       ? "^" + std::string(1, "0123456789ABCDEF"[(c >> 4) & 15]) +
-                             "0123456789ABCDEF"[c & 15]
-                       : std::string(1, c);
-      }
-      // The reader keeps four sentences of text.
-      EXPECT_EQ(std::string(back->text, back->text_length), escaped.substr(0, back->text_length));
+    ASSERT_EQ(has(*back, NMEA_HAS_TEXT), has(*g, NMEA_HAS_TEXT) && g->text_length > 0);
+    if (has(*back, NMEA_HAS_TEXT)) {  // every text the state holds, exactly
+      EXPECT_EQ(std::string(back->text, back->text_length), std::string(g->text, g->text_length));
+      EXPECT_EQ(back->text_identifier, g->text_identifier);
     }
   }
 }
@@ -323,7 +333,7 @@ TEST(Write, SixtyFourSatellitesReadBack) {
                          NMEA_SYSTEM_BEIDOU, NMEA_SYSTEM_QZSS,    NMEA_SYSTEM_NAVIC};
   for (int k = 0; g->satellite_count < NMEA_GNSS_MAX_SATELLITES; ++k) {
     const int system = systems[k % 6];
-    const int id = 1 + k / 6 + (system == NMEA_SYSTEM_GLONASS ? 64 : 0);
+    const int id = 1 + k / 6;
     nmea_test::add_satellite(g.get(), system, id, 1, 10 + k, 3 * k, 20 + k % 30, k % 2 == 0);
     nmea_test::add_satellite(g.get(), system, id, 7, 10 + k, 3 * k, 10 + k % 30, k % 2 == 0);
   }
@@ -337,7 +347,7 @@ TEST(Write, SixtyFourSatellitesReadBack) {
     nmea_gnss_parse_text(text.data(), static_cast<int>(text.size()), back.get(), 0);
     const bool signals = version != NMEA_VERSION_2_3;
     EXPECT_EQ(sky_of(*back, signals), sky_of(*g, signals)) << text;
-    EXPECT_EQ(back->distinct_satellites, 32);
+    EXPECT_EQ(back->distinct_satellites, signals ? 32 : 12) << "2.3: GPS's and GLONASS's six";
   }
 }
 
@@ -407,7 +417,7 @@ TEST(Write, OverlongSentencesAreRefused) {
     nmea_write_report report;
     const std::string text = written(g.get(), NMEA_WRITE_ALL, 0, 0, &report);
     EXPECT_EQ(report.refused, c.refused);
-    EXPECT_EQ(report.written, NMEA_WRITE_ALL & ~c.refused);
+    EXPECT_EQ(report.written, kWrittenKinds & ~c.refused);
     for (const std::string& line : lines_of(text)) {
       EXPECT_LE(line.size(), 82u) << line;
       nmea_sentence s;

@@ -45,15 +45,17 @@ int read_dtm_sentence(const Sentence& s, nmea_sentence* out) {
 void merge_dtm_gnss(const nmea_sentence& s, nmea_gnss* g) {
   const nmea_dtm& r = s.as.dtm;
   const unsigned long long p = r.present;
-  if (p & NMEA_HAS_DATUM) {
-    std::memcpy(g->datum, r.datum, sizeof g->datum);
+  if (p & NMEA_HAS_DATUM) {  // a caller's record may lack the NUL
+    std::memcpy(g->datum, r.datum, sizeof g->datum - 1);
+    g->datum[sizeof g->datum - 1] = '\0';
     g->present |= NMEA_HAS_DATUM;
   }
   take(g, p, NMEA_HAS_DATUM_OFFSETS, &g->datum_latitude_offset, r.latitude_offset);
   take(g, p, NMEA_HAS_DATUM_OFFSETS, &g->datum_longitude_offset, r.longitude_offset);
   take(g, p, NMEA_HAS_DATUM_OFFSETS, &g->datum_altitude_offset, r.altitude_offset);
   if (p & NMEA_HAS_REFERENCE_DATUM) {
-    std::memcpy(g->reference_datum, r.reference, sizeof g->reference_datum);
+    std::memcpy(g->reference_datum, r.reference, sizeof g->reference_datum - 1);
+    g->reference_datum[sizeof g->reference_datum - 1] = '\0';
     g->present |= NMEA_HAS_REFERENCE_DATUM;
   }
 }

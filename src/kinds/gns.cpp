@@ -36,9 +36,11 @@ void merge_gns_gnss(const nmea_sentence& s, nmea_gnss* g) {
   take(g, p, NMEA_HAS_HDOP, &g->hdop, r.hdop);
   bool fix = (p & NMEA_HAS_MODE) == 0;
   if (p & NMEA_HAS_MODE) {
-    std::memcpy(g->modes, r.modes, sizeof g->modes);
+    // A caller's record may lack its NUL: at most seven letters.
+    std::memcpy(g->modes, r.modes, sizeof g->modes - 1);
+    g->modes[sizeof g->modes - 1] = '\0';
     g->mode = 'N';
-    for (const char* m = r.modes; *m != '\0'; ++m) {
+    for (const char* m = g->modes; *m != '\0'; ++m) {
       if (*m != 'N') {
         g->mode = *m;  // the first constellation that has a fix
         fix = true;
@@ -66,6 +68,7 @@ namespace nmea::detail {
 int write_gns_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_GNS, area, capacity);
   const nmea_gnss* g = o.g;
+  if (o.version->mode_letters == 0) return out.finish();  // 2.3 has no GNS
   const bool fix = positioned(o);
   const int used = satellites_used(o);
   char modes[8] = {};

@@ -205,10 +205,12 @@ void merge_gsa_gnss(const nmea_sentence& s, nmea_gnss* g) {
   take(g, p, NMEA_HAS_HDOP, &g->hdop, r.hdop);
   take(g, p, NMEA_HAS_VDOP, &g->vdop, r.vdop);
   if ((p & NMEA_HAS_IDS) == 0 && (p & NMEA_HAS_FIX_MODE) == 0) return;
-  // The system ID where the sentence has one, else the talker's.
+  // The system ID where the sentence has one, else the talker's (a caller's record may hold
+  // any number there: one that names no system names none).
   const bool system_id = (p & NMEA_HAS_SYSTEM_ID) && r.system_id >= NMEA_SYSTEM_GPS &&
                          r.system_id <= NMEA_SYSTEM_NAVIC;
-  merge_gsa_used(g, r, system_id ? r.system_id : s.system);
+  const bool talker = s.system > NMEA_SYSTEM_UNKNOWN && s.system < NMEA_SYSTEMS;
+  merge_gsa_used(g, r, system_id ? r.system_id : talker ? s.system : NMEA_SYSTEM_UNKNOWN);
 }
 
 }  // namespace nmea::detail
@@ -243,10 +245,24 @@ struct UsedNumbers {
   }
 };
 
-// The fix mode of a GSA: its constellation's where the state holds one, else the fix's.
+// The fix mode of a GSA: its group's where the state holds one (GPS's group in 4.10 holds
+// QZSS's too), else the best of the others' (one fix has one mode), else the fix's.
 int fix_mode_of(const WriteContext& o, int group) {
-  const int known = group != NMEA_SYSTEM_UNKNOWN ? o.g->fix_mode[group] : 0;
-  if (known >= 1 && known <= 3) return known;
+  const auto known = [&](int system) {
+    const int mode = o.g->fix_mode[system];
+    return mode >= 1 && mode <= 3 ? mode : 0;
+  };
+  int own = 0, best = 0;
+  for (int system = 1; system < NMEA_SYSTEMS; ++system) {
+    const int mode = known(system);
+    if (mode > best) best = mode;
+    if (group != NMEA_SYSTEM_UNKNOWN && o.version->systems[system].group == group && mode > own) {
+      own = mode;
+    }
+  }
+  if (group != NMEA_SYSTEM_UNKNOWN && known(group) != 0) return known(group);
+  if (own != 0) return own;
+  if (best != 0) return best;
   if (o.quality == 0) return 1;
   return holds(o, NMEA_HAS_ALTITUDE) ? 3 : 2;
 }
@@ -283,14 +299,9 @@ int write_gsa_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_GSA, area, capacity);
   const nmea_gnss* g = o.g;
   if (!o.version->ids) {
-    int mode = 0;
-    for (int system = 1; system < NMEA_SYSTEMS; ++system) {
-      const int known = g->fix_mode[system];
-      if (known >= 1 && known <= 3 && known > mode) mode = known;
-    }
     const UsedNumbers used(o, false);
-    put_gsa_run(out, o, o.talker, used.numbers, used.count,
-                mode != 0 ? mode : fix_mode_of(o, NMEA_SYSTEM_UNKNOWN), 0);
+    put_gsa_run(out, o, o.talker, used.numbers, used.count, fix_mode_of(o, NMEA_SYSTEM_UNKNOWN),
+                0);
     return out.finish();
   }
   unsigned groups = o.in_view;

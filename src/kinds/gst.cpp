@@ -51,7 +51,7 @@ int write_gst_gnss(char* area, int capacity, const WriteContext& o) {
     put_real_or_empty<3>(w, holds(o, NMEA_HAS_RMS), g->rms);
     put_real_or_empty<3>(w, holds(o, NMEA_HAS_MAJOR), g->major);
     put_real_or_empty<3>(w, holds(o, NMEA_HAS_MINOR), g->minor);
-    put_real_or_empty<1>(w, holds(o, NMEA_HAS_ORIENTATION), g->orientation);
+    put_real_or_empty<1>(w, holds(o, NMEA_HAS_ORIENTATION), written_angle<1>(g->orientation));
     put_real_or_empty<3>(w, holds(o, NMEA_HAS_SIGMA_LATITUDE), g->sigma_latitude);
     put_real_or_empty<3>(w, holds(o, NMEA_HAS_SIGMA_LONGITUDE), g->sigma_longitude);
     put_real_or_empty<3>(w, holds(o, NMEA_HAS_SIGMA_ALTITUDE), g->sigma_altitude);

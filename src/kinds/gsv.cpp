@@ -366,15 +366,35 @@ bool listed_in_stead(const WriteContext& o, int i) {
 
 }  // namespace
 
+// The order of the sets of GPS's signals. gpsd 3.22 reads GPS's signals 1, 4, 7 and 8 all as
+// its L1 (sigid 0), and a GPGSV set of those starts its GPS sky afresh: L1 C/A goes last of
+// them, so that the set it keeps whole is L1's, and the other signals after it.
+constexpr unsigned char kGpsSetOrder[16] = {4, 7, 8, 0, 1, 2, 3, 5, 6, 9, 10, 11, 12, 13, 14, 15};
+constexpr unsigned char kGpsSetPlace[16] = {3, 4, 5, 6, 0, 7, 8, 1, 2, 9, 10, 11, 12, 13, 14, 15};
+static_assert([] {
+  for (int signal = 0; signal < 16; ++signal) {
+    if (kGpsSetOrder[kGpsSetPlace[signal]] != signal) return false;
+  }
+  return true;
+}());
+
 // $GPGSV,2,1,05,01,25,069,31,07,13,130,22,13,48,243,,15,32,280,36,1 for each talker and
-// signal (each talker in 2.3), in the order of the constellations and then of the signals.
+// signal (each talker in 2.3), in the order of the constellations and then of the signals
+// (GPS's as above).
 int write_gsv_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_GSV, area, capacity);
   const nmea_gnss* g = o.g;
   // The sets in order of group and then of signal: the entries sorted by that key, stably,
   // by insertion, as states mostly hold them in that order already.
+  const auto place_of = [](int group, int signal) {
+    return group == NMEA_SYSTEM_GPS ? kGpsSetPlace[signal] : signal;
+  };
+  const auto signal_of_key = [](int key) {
+    return key / 16 == NMEA_SYSTEM_GPS ? kGpsSetOrder[key % 16] : key % 16;
+  };
   const auto key_of = [&](int i) {
-    return o.entries[i].group * 16 + (o.version->ids ? g->satellites[i].signal & 0xf : 0);
+    const int group = o.entries[i].group;
+    return group * 16 + (o.version->ids ? place_of(group, g->satellites[i].signal & 0xf) : 0);
   };
   unsigned char sorted[NMEA_GNSS_MAX_SATELLITES];  // indices, and keys below 128
   unsigned char keys[NMEA_GNSS_MAX_SATELLITES];
@@ -401,7 +421,7 @@ int write_gsv_gnss(char* area, int capacity, const WriteContext& o) {
       out.refuse();
       continue;
     }
-    put_gsv_set(out, o, o.version->systems[key / 16].talker, set, key % 16);
+    put_gsv_set(out, o, o.version->systems[key / 16].talker, set, signal_of_key(key));
   }
   return out.finish();
 }

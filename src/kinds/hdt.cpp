@@ -34,7 +34,7 @@ int write_hdt_gnss(char* area, int capacity, const WriteContext& o) {
   if (holds(o, NMEA_HAS_HEADING)) {
     out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
       put_address(w, o.talker, "HDT");
-      put_real_or_empty<2>(w, true, o.g->heading);
+      put_real_or_empty<2>(w, true, written_angle<2>(o.g->heading));
       put_char_field(w, 'T');
       return w;
     });

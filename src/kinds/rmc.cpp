@@ -210,7 +210,8 @@ int write_rmc_gnss(char* area, int capacity, const WriteContext& o) {
     put_position(w, o, fix);
     put_real_or_empty<3>(w, o.quality > 0 && holds(o, NMEA_HAS_SPEED),
                          g->speed / NMEA_MPS_PER_KNOT);
-    put_real_or_empty<2>(w, o.quality > 0 && holds(o, NMEA_HAS_COURSE), g->course);
+    put_real_or_empty<2>(w, o.quality > 0 && holds(o, NMEA_HAS_COURSE),
+                         written_angle<2>(g->course));
     put_ddmmyy(w, holds(o, NMEA_HAS_DATE), g->date);
     const bool variation = o.quality > 0 && holds(o, NMEA_HAS_VARIATION);  // as speed, with a fix
     put_real_or_empty<1>(w, variation, std::fabs(g->magnetic_variation));

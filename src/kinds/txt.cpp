@@ -100,10 +100,11 @@ int width_of(unsigned char c) { return reserved(c) ? 3 : 1; }
 int write_txt_gnss(char* area, int capacity, const WriteContext& o) {
   KindOutput out(o, NMEA_KIND_TXT, area, capacity);
   const nmea_gnss* g = o.g;
-  if (!holds(o, NMEA_HAS_TEXT)) return out.finish();
   const int length = g->text_length < 0                    ? 0
                      : g->text_length > NMEA_GNSS_TEXT_MAX ? NMEA_GNSS_TEXT_MAX
                                                            : g->text_length;
+  // No sentence for no text: a TXT with an empty text is one readers reject.
+  if (!holds(o, NMEA_HAS_TEXT) || length == 0) return out.finish();
   const auto* text = reinterpret_cast<const unsigned char*>(g->text);
   // Where each sentence's text ends.
   int total = 0;

@@ -149,6 +149,7 @@ void merge_vtg_gnss(const nmea_sentence& s, nmea_gnss* g) {
   take(g, p, NMEA_HAS_MODE, &g->mode, r.mode);
   if ((p & NMEA_HAS_MODE) && r.mode == 'N') return;  // not valid
   take(g, p, NMEA_HAS_COURSE, &g->course, r.course);
+  take(g, p, NMEA_HAS_COURSE_MAGNETIC, &g->course_magnetic, r.course_magnetic);
   // Knots where both are given, as gpsd reads them.
   if (p & NMEA_HAS_SPEED) {
     take(g, p, NMEA_HAS_SPEED, &g->speed, r.speed_knots * NMEA_MPS_PER_KNOT);
@@ -170,15 +171,16 @@ int write_vtg_gnss(char* area, int capacity, const WriteContext& o) {
   const nmea_gnss* g = o.g;
   const bool course = o.quality > 0 && holds(o, NMEA_HAS_COURSE);
   const bool speed = o.quality > 0 && holds(o, NMEA_HAS_SPEED);
-  // Magnetic course: the true course less the variation (east positive), in [0, 360).
-  double magnetic = g->course - g->magnetic_variation;
-  if (magnetic < 0) magnetic += 360;
-  if (magnetic >= 360) magnetic -= 360;
+  // Magnetic course: the state's, else the true course less the variation (east positive).
+  const bool magnetic = course && holds(o, NMEA_HAS_VARIATION);
+  const bool given = o.quality > 0 && holds(o, NMEA_HAS_COURSE_MAGNETIC);
+  const double magnetic_course =
+      given ? g->course_magnetic : g->course - g->magnetic_variation;
   out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
     put_address(w, o.talker, "VTG");
-    put_real_or_empty<2>(w, course, g->course);
+    put_real_or_empty<2>(w, course, written_angle<2>(g->course));
     put_char_field(w, 'T');
-    put_real_or_empty<2>(w, course && holds(o, NMEA_HAS_VARIATION), magnetic);
+    put_real_or_empty<2>(w, given || magnetic, written_angle<2>(magnetic_course));
     put_char_field(w, 'M');
     put_real_or_empty<3>(w, speed, g->speed / NMEA_MPS_PER_KNOT);
     put_char_field(w, 'N');

@@ -57,6 +57,7 @@ int write_zda_gnss(char* area, int capacity, const WriteContext& o) {
   const nmea_gnss* g = o.g;
   const nmea_date& d = g->date;
   const bool date = holds(o, NMEA_HAS_DATE), zone = holds(o, NMEA_HAS_ZONE);
+  if (!date) return out.finish();  // a ZDA is its date: readers such as gpsd warn without one
   out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
     put_address(w, o.talker, "ZDA");
     put_time(w, o);
@@ -75,7 +76,9 @@ int write_zda_gnss(char* area, int capacity, const WriteContext& o) {
     }
     if (zone) {
       const int hours = g->zone_hours, minutes = g->zone_minutes;
-      if (hours < -13 || hours > 13 || minutes < -59 || minutes > 59) {
+      // The minutes go without sign: a zone whose minutes and hours differ in sign has no text.
+      if (hours < -13 || hours > 13 || minutes < -59 || minutes > 59 ||
+          (hours < 0 && minutes > 0) || (hours > 0 && minutes < 0)) {
         w.fail();
         return w;
       }

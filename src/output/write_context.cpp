@@ -49,7 +49,9 @@ WriteContext context_of(const nmea_gnss* g, const nmea_write_options* options, n
   o.precise = decimals > 4;
   o.longest = decimals > 4 ? NMEA_READ_MAX + 2 : NMEA_WRITE_MAX;
   o.quality = quality_of(g);
-  o.mode = "NADPRFEMS"[o.quality];
+  // 2.3 has no letters for RTK and precise fixes: RTK's are differential, as u-blox's GLL
+  // and VTG write them, and a precise one autonomous.
+  o.mode = (rules->version == NMEA_VERSION_2_3 ? "NADADDEMS" : NMEA_QUALITY_MODES)[o.quality];
   o.talker[0] = 'G';
   o.talker[1] = 'P';
   o.talker[2] = '\0';
@@ -121,6 +123,12 @@ WrittenEntry written_entry(const Version& v, const nmea_gnss_satellite& s) {
 }
 
 int satellites_used(const WriteContext& o) {
+  const int used = satellites_used_of(o);
+  // 2.3's GGA counts two digits of used satellites up to 12.
+  return o.version->version == NMEA_VERSION_2_3 && used > 12 ? 12 : used;
+}
+
+int satellites_used_of(const WriteContext& o) {
   const nmea_gnss* g = o.g;
   if (g->present & NMEA_HAS_SATS_USED) return g->sats_used < 0 ? -1 : g->sats_used;
   if (g->satellite_count <= 0) return -1;
@@ -142,7 +150,10 @@ int satellites_used(const WriteContext& o) {
 int write_kind(char* area, int capacity, const nmea_gnss* g, const nmea_write_options* options,
                nmea_write_report* report, int (*write)(char*, int, const WriteContext&)) {
   if (g == nullptr) return 0;
-  return write(area, capacity, context_of(g, options, report));
+  if (area == nullptr || capacity < 0) capacity = 0;
+  const int count = write(area, capacity, context_of(g, options, report));
+  if (count < capacity) area[count] = '\0';  // as nmea_write leaves it
+  return count;
 }
 
 }  // namespace nmea::detail

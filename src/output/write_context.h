@@ -129,8 +129,19 @@ inline int entry_count(const nmea_gnss* g) {
 WrittenEntry written_entry(const Version& v, const nmea_gnss_satellite& s);
 
 // The satellites used, as GGA or GNS gave them, else those the entries mark used (each
-// once, whatever its signals); -1 where the state holds neither.
+// once, whatever its signals); -1 where the state holds neither. In 2.3, at most 12.
 int satellites_used(const WriteContext& o);
+int satellites_used_of(const WriteContext& o);  // without the bound
+
+// An angle in degrees, in [0, 360), that rounds to fewer than 360 at `Precision` decimals:
+// 359.996 is written 0.00, not 360.00.
+template <int Precision>
+inline double written_angle(double degrees) {
+  if (!(degrees >= 0 && degrees < 360)) degrees = std::fmod(degrees, 360.0);
+  if (degrees < 0) degrees += 360;
+  const double half_unit = 0.5 / static_cast<double>(pow10(Precision));
+  return degrees >= 360 - half_unit ? 0.0 : degrees;
+}
 
 // RMC's and GNS's navigational status (4.10 on): the state's, else V (none given).
 inline char nav_status_of(const WriteContext& o) {

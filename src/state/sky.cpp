@@ -76,6 +76,17 @@ void commit(nmea_gnss* g) {
 
 }  // namespace
 
+void bound_counts(nmea_gnss* g) {
+  const auto bound = [](int& count, int most) {
+    if (count < 0) count = 0;
+    if (count > most) count = most;
+  };
+  bound(g->satellite_count, NMEA_GNSS_MAX_SATELLITES);
+  bound(g->reading.pending.count, NMEA_GNSS_PENDING_MAX);
+  bound(g->reading.text_length, NMEA_GNSS_TEXT_MAX);
+  bound(g->text_length, NMEA_GNSS_TEXT_MAX);
+}
+
 void note_fix_time(nmea_gnss* g, const nmea_clock& t) {
   nmea_gnss_reading& r = g->reading;
   const nmea_clock& last = r.epoch_time;
@@ -111,7 +122,8 @@ void merge_gsv_page(nmea_gnss* g, const nmea_gsv& page, int source) {
   }
   const int capacity = static_cast<int>(sizeof p.satellites / sizeof p.satellites[0]);
   const int first = p.count;
-  for (int j = 0; j < page.count && p.count < capacity; ++j) {
+  const int count = page.count < 4 ? page.count : 4;  // a caller's record may say more
+  for (int j = 0; j < count && p.count < capacity; ++j) {
     const nmea_gsv_satellite& in = page.satellites[j];
     const Placed placed = place(in.id, source);
     if (placed.system == NMEA_SYSTEM_UNKNOWN) continue;  // an empty block, a placeholder, or a
@@ -166,7 +178,7 @@ void merge_gsa_used(nmea_gnss* g, const nmea_gsa& gsa, int named) {
     // A constellation's second GSA in a row, after one that filled its twelve slots, goes on.
     if (!(r.gsa_run && r.used_full[system])) std::memset(r.used[system], 0, sizeof r.used[system]);
     r.used_full[system] = full;
-    if ((gsa.present & NMEA_HAS_FIX_MODE) != 0) {
+    if ((gsa.present & NMEA_HAS_FIX_MODE) != 0 && gsa.fix_mode >= 1 && gsa.fix_mode <= 3) {
       g->fix_mode[system] = static_cast<unsigned char>(gsa.fix_mode);
     }
   }

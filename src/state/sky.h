@@ -7,6 +7,10 @@
 
 namespace nmea::detail {
 
+// Brings the counts of a state that a caller may have set (the entries, the set arriving, the
+// texts) within their arrays, so that no merge reads or writes past them.
+void bound_counts(nmea_gnss* g);
+
 // The time of a fix sentence (GGA, RMC, GNS, GLL): a time other than the last one starts a new
 // fix epoch, at which the entries whose set has not come for two epochs go.
 void note_fix_time(nmea_gnss* g, const nmea_clock& time);
