@@ -1,6 +1,7 @@
 // Reading sentences of every kind into their records and into the multi-constellation state.
 #include <gtest/gtest.h>
 #include <nmea/gnss.h>
+#include <nmea/units.h>
 
 #include <cstring>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "records.h"
 #include "test_seed.h"
 #include "test_support.h"
 
@@ -41,153 +43,197 @@ void merge_all(nmea_gnss* g, const std::vector<std::string>& bodies) {
   }
 }
 
-bool same_clock(const nmea_clock& a, const nmea_clock& b) {
-  return a.hour == b.hour && a.minute == b.minute && a.second == b.second &&
-         a.millisecond == b.millisecond && a.digits == b.digits;
+// The degrees of ddmm.mmmm as the reader works them out.
+constexpr double degrees_of(double ddmm) {
+  const double whole = static_cast<double>(static_cast<int>(ddmm / 100));
+  return whole + (ddmm - whole * 100) / 60;
 }
 
+// Every kind into its record, compared whole: talker, system and every field, given or not.
 TEST(ReadSentence, EveryKindIntoItsRecord) {
   const struct {
     const char* body;
-    int kind;
-    const char* talker;
-    int system;
-    std::function<void(const nmea_sentence&)> check;
+    nmea_sentence want;
   } cases[] = {
-      {"$GNGGA,123519.1234,4807.038,N,01131.000,W,4,12,0.9,545.4,M,46.9,M,1.5,0123", NMEA_KIND_GGA,
-       "GN", NMEA_SYSTEM_UNKNOWN,
-       [](const nmea_sentence& s) {
-         const nmea_gga& r = s.as.gga;
-         EXPECT_TRUE(same_clock(r.time, {12, 35, 19, 123, 3})) << "a fourth digit is cut";
-         EXPECT_DOUBLE_EQ(r.latitude, 48 + 7.038 / 60);
-         EXPECT_DOUBLE_EQ(r.longitude, -(11 + 31.0 / 60));
-         EXPECT_EQ(r.quality, 4);
-         EXPECT_EQ(r.sats_used, 12);
-         EXPECT_EQ(r.altitude, 545.4);
-         EXPECT_EQ(r.geoid_separation, 46.9);
-         EXPECT_EQ(r.differential_age, 1.5);
-         EXPECT_EQ(r.differential_station, 123);
-       }},
-      {"$GNRMC,235960.999,A,4807.038,S,01131.000,E,022.4,084.4,311299,003.1,W,A,V", NMEA_KIND_RMC,
-       "GN", NMEA_SYSTEM_UNKNOWN,
-       [](const nmea_sentence& s) {
-         const nmea_rmc& r = s.as.rmc;
-         EXPECT_TRUE(same_clock(r.time, {23, 59, 60, 999, 3})) << "a leap second";
-         EXPECT_DOUBLE_EQ(r.latitude, -(48 + 7.038 / 60));
-         EXPECT_EQ(r.speed_knots, 22.4);
-         EXPECT_EQ(r.date.year, 2099);
-         EXPECT_EQ(r.date.month, 12);
-         EXPECT_EQ(r.date.day, 31);
-         EXPECT_EQ(r.magnetic_variation, -3.1) << "west";
-         EXPECT_EQ(r.mode, 'A');
-         EXPECT_EQ(r.nav_status, 'V');
-       }},
-      {"$GAGSV,4,4,13,51,37,160,37,1", NMEA_KIND_GSV, "GA", NMEA_SYSTEM_GALILEO,
-       [](const nmea_sentence& s) {
-         const nmea_gsv& r = s.as.gsv;
-         EXPECT_EQ(r.page, 4);
-         EXPECT_EQ(r.pages, 4);
-         EXPECT_EQ(r.in_view, 13);
-         EXPECT_EQ(r.count, 1) << "one satellite and a signal ID";
-         EXPECT_EQ(r.signal, 1);
-         EXPECT_EQ(r.satellites[0].id, 51);
-         EXPECT_EQ(r.satellites[0].snr, 37);
-         EXPECT_EQ(r.satellites[0].given,
-                   NMEA_GIVEN_ELEVATION | NMEA_GIVEN_AZIMUTH | NMEA_GIVEN_SNR);
-       }},
-      {"$GBGSV,3,1,10,01,29,321,,03,12,292,,04,,345,,08,49,229,,B", NMEA_KIND_GSV, "GB",
-       NMEA_SYSTEM_BEIDOU,
-       [](const nmea_sentence& s) {
-         const nmea_gsv& r = s.as.gsv;
-         EXPECT_EQ(r.count, 4);
-         EXPECT_EQ(r.signal, 11) << "hex digit";
-         EXPECT_EQ(r.satellites[0].given, NMEA_GIVEN_ELEVATION | NMEA_GIVEN_AZIMUTH);
-         EXPECT_EQ(r.satellites[2].given, NMEA_GIVEN_AZIMUTH) << "empty is absent, not 0";
-       }},
-      {"$GNGSA,A,3,05,07,,,,,,,,,,,1.8,1.0,1.5,3", NMEA_KIND_GSA, "GN", NMEA_SYSTEM_UNKNOWN,
-       [](const nmea_sentence& s) {
-         const nmea_gsa& r = s.as.gsa;
-         EXPECT_EQ(r.fix_mode, 3);
-         EXPECT_EQ(r.ids[0], 5);
-         EXPECT_EQ(r.ids[1], 7);
-         EXPECT_EQ(r.ids[2], 0);
-         EXPECT_EQ(r.vdop, 1.5);
-         EXPECT_EQ(r.system_id, NMEA_SYSTEM_GALILEO);
-       }},
-      {"$GNGNS,014035.00,4332.69262,S,17235.48549,E,RRA,14,0.77,12.3,-5.0,,,S", NMEA_KIND_GNS, "GN",
-       NMEA_SYSTEM_UNKNOWN,
-       [](const nmea_sentence& s) {
-         const nmea_gns& r = s.as.gns;
-         EXPECT_TRUE(same_clock(r.time, {1, 40, 35, 0, 2}));
-         EXPECT_DOUBLE_EQ(r.latitude, -(43 + 32.69262 / 60));
-         EXPECT_DOUBLE_EQ(r.longitude, 172 + 35.48549 / 60);
-         EXPECT_STREQ(r.modes, "RRA");
-         EXPECT_EQ(r.sats_used, 14);
-         EXPECT_EQ(r.hdop, 0.77);
-         EXPECT_EQ(r.geoid_separation, -5.0);
-         EXPECT_EQ(r.nav_status, 'S');
-         EXPECT_EQ(r.present & NMEA_HAS_DIFFERENTIAL_AGE, 0u);
-       }},
-      {"$GPGLL,4916.45,N,12311.12,W,225444.5,A,D", NMEA_KIND_GLL, "GP", NMEA_SYSTEM_GPS,
-       [](const nmea_sentence& s) {
-         const nmea_gll& r = s.as.gll;
-         EXPECT_DOUBLE_EQ(r.latitude, 49 + 16.45 / 60);
-         EXPECT_DOUBLE_EQ(r.longitude, -(123 + 11.12 / 60));
-         EXPECT_TRUE(same_clock(r.time, {22, 54, 44, 500, 1}));
-         EXPECT_EQ(r.status, 'A');
-         EXPECT_EQ(r.mode, 'D');
-       }},
-      {"$GPGLL,9000.00,S,18000.00,W,,V,N", NMEA_KIND_GLL, "GP", NMEA_SYSTEM_GPS,
-       [](const nmea_sentence& s) {
-         EXPECT_EQ(s.as.gll.latitude, -90.0) << "the pole";
-         EXPECT_EQ(s.as.gll.longitude, -180.0);
-         EXPECT_EQ(s.as.gll.present & NMEA_HAS_TIME, 0u);
-       }},
-      {"$GPZDA,201530.12,04,07,2026,-03,30", NMEA_KIND_ZDA, "GP", NMEA_SYSTEM_GPS,
-       [](const nmea_sentence& s) {
-         const nmea_zda& r = s.as.zda;
-         EXPECT_TRUE(same_clock(r.time, {20, 15, 30, 120, 2}));
-         EXPECT_EQ(r.date.year, 2026);
-         EXPECT_EQ(r.date.month, 7);
-         EXPECT_EQ(r.date.day, 4);
-         EXPECT_EQ(r.zone_hours, -3);
-         EXPECT_EQ(r.zone_minutes, -30) << "the sign of the hours";
-       }},
-      {"$GPZDA,201530,,,,,", NMEA_KIND_ZDA, "GP", NMEA_SYSTEM_GPS,
-       [](const nmea_sentence& s) {
-         EXPECT_EQ(s.as.zda.present, NMEA_HAS_TIME) << "no date, no zone";
-       }},
-      {"$GPGST,172814.0,0.006,0.023,0.020,273.6,0.023,0.020,0.031", NMEA_KIND_GST, "GP",
-       NMEA_SYSTEM_GPS,
-       [](const nmea_sentence& s) {
-         const nmea_gst& r = s.as.gst;
-         EXPECT_EQ(r.rms, 0.006);
-         EXPECT_EQ(r.major, 0.023);
-         EXPECT_EQ(r.minor, 0.020);
-         EXPECT_EQ(r.orientation, 273.6);
-         EXPECT_EQ(r.sigma_latitude, 0.023);
-         EXPECT_EQ(r.sigma_longitude, 0.020);
-         EXPECT_EQ(r.sigma_altitude, 0.031);
-       }},
-      {"$HEHDT,274.07,T", NMEA_KIND_HDT, "HE", NMEA_SYSTEM_UNKNOWN,
-       [](const nmea_sentence& s) { EXPECT_EQ(s.as.hdt.heading, 274.07); }},
-      {"$GNTXT,01,01,02,u-blox AG - www.u-blox.com", NMEA_KIND_TXT, "GN", NMEA_SYSTEM_UNKNOWN,
-       [](const nmea_sentence& s) {
-         const nmea_txt& r = s.as.txt;
-         EXPECT_EQ(r.total, 1);
-         EXPECT_EQ(r.number, 1);
-         EXPECT_EQ(r.identifier, 2);
-         EXPECT_STREQ(r.text, "u-blox AG - www.u-blox.com");
-         EXPECT_EQ(r.length, 26);
-       }},
+      {"$GNGGA,123519.1234,4807.038,N,01131.000,W,4,12,0.9,545.4,M,46.9,M,1.5,0123",
+       {.kind = NMEA_KIND_GGA,
+        .talker = "GN",
+        .system = NMEA_SYSTEM_UNKNOWN,
+        .as = {.gga = {.time = {12, 35, 19, 123, 3},  // a fourth digit is cut
+                       .latitude = degrees_of(4807.038),
+                       .longitude = -degrees_of(1131.000),
+                       .quality = 4,
+                       .sats_used = 12,
+                       .hdop = 0.9,
+                       .altitude = 545.4,
+                       .geoid_separation = 46.9,
+                       .differential_age = 1.5,
+                       .differential_station = 123,
+                       .present = NMEA_HAS_TIME | NMEA_HAS_POSITION | NMEA_HAS_QUALITY |
+                                  NMEA_HAS_SATS_USED | NMEA_HAS_HDOP | NMEA_HAS_ALTITUDE |
+                                  NMEA_HAS_GEOID | NMEA_HAS_DIFFERENTIAL_AGE |
+                                  NMEA_HAS_DIFFERENTIAL_STATION}}}},
+      {"$GNRMC,235960.999,A,4807.038,S,01131.000,E,022.4,084.4,311299,003.1,W,A,V",
+       {.kind = NMEA_KIND_RMC,
+        .talker = "GN",
+        .as = {.rmc = {.time = {23, 59, 60, 999, 3},  // a leap second
+                       .status = 'A',
+                       .latitude = -degrees_of(4807.038),
+                       .longitude = degrees_of(1131.000),
+                       .speed_knots = 22.4,
+                       .course = 84.4,
+                       .date = {2099, 12, 31},
+                       .magnetic_variation = -3.1,  // west
+                       .mode = 'A',
+                       .nav_status = 'V',
+                       .present = NMEA_HAS_TIME | NMEA_HAS_STATUS | NMEA_HAS_POSITION |
+                                  NMEA_HAS_SPEED | NMEA_HAS_COURSE | NMEA_HAS_DATE |
+                                  NMEA_HAS_VARIATION | NMEA_HAS_MODE | NMEA_HAS_NAV_STATUS}}}},
+      {"$GAGSV,4,4,13,51,37,160,37,1",  // one satellite and a signal ID
+       {.kind = NMEA_KIND_GSV,
+        .talker = "GA",
+        .system = NMEA_SYSTEM_GALILEO,
+        .as = {.gsv = {.pages = 4,
+                       .page = 4,
+                       .in_view = 13,
+                       .count = 1,
+                       .satellites = {{51, 37, 160, 37,
+                                       NMEA_SAT_ELEVATION | NMEA_SAT_AZIMUTH | NMEA_SAT_SNR}},
+                       .signal = 1,
+                       .present = NMEA_HAS_PAGES | NMEA_HAS_PAGE | NMEA_HAS_IN_VIEW |
+                                  NMEA_HAS_SIGNAL}}}},
+      {"$GBGSV,3,1,10,01,29,321,,03,12,292,,04,,345,,08,49,229,,B",  // a hex signal ID; an
+                                                                      // empty value is absent
+       {.kind = NMEA_KIND_GSV,
+        .talker = "GB",
+        .system = NMEA_SYSTEM_BEIDOU,
+        .as = {.gsv = {.pages = 3,
+                       .page = 1,
+                       .in_view = 10,
+                       .count = 4,
+                       .satellites = {{1, 29, 321, 0, NMEA_SAT_ELEVATION | NMEA_SAT_AZIMUTH},
+                                      {3, 12, 292, 0, NMEA_SAT_ELEVATION | NMEA_SAT_AZIMUTH},
+                                      {4, 0, 345, 0, NMEA_SAT_AZIMUTH},
+                                      {8, 49, 229, 0, NMEA_SAT_ELEVATION | NMEA_SAT_AZIMUTH}},
+                       .signal = 11,
+                       .present = NMEA_HAS_PAGES | NMEA_HAS_PAGE | NMEA_HAS_IN_VIEW |
+                                  NMEA_HAS_SIGNAL}}}},
+      {"$GNGSA,A,3,05,07,,,,,,,,,,,1.8,1.0,1.5,3",
+       {.kind = NMEA_KIND_GSA,
+        .talker = "GN",
+        .as = {.gsa = {.selection = 'A',
+                       .fix_mode = 3,
+                       .ids = {5, 7},
+                       .pdop = 1.8,
+                       .hdop = 1.0,
+                       .vdop = 1.5,
+                       .system_id = NMEA_SYSTEM_GALILEO,
+                       .present = NMEA_HAS_SELECTION | NMEA_HAS_FIX_MODE | NMEA_HAS_IDS |
+                                  NMEA_HAS_PDOP | NMEA_HAS_HDOP | NMEA_HAS_VDOP |
+                                  NMEA_HAS_SYSTEM_ID}}}},
+      {"$GNGNS,014035.00,4332.69262,S,17235.48549,E,RRA,14,0.77,12.3,-5.0,,,S",
+       {.kind = NMEA_KIND_GNS,
+        .talker = "GN",
+        .as = {.gns = {.time = {1, 40, 35, 0, 2},
+                       .latitude = -degrees_of(4332.69262),
+                       .longitude = degrees_of(17235.48549),
+                       .modes = "RRA",
+                       .sats_used = 14,
+                       .hdop = 0.77,
+                       .altitude = 12.3,
+                       .geoid_separation = -5.0,
+                       .nav_status = 'S',
+                       .present = NMEA_HAS_TIME | NMEA_HAS_POSITION | NMEA_HAS_MODE |
+                                  NMEA_HAS_SATS_USED | NMEA_HAS_HDOP | NMEA_HAS_ALTITUDE |
+                                  NMEA_HAS_GEOID | NMEA_HAS_NAV_STATUS}}}},
+      {"$GPGLL,4916.45,N,12311.12,W,225444.5,A,D",
+       {.kind = NMEA_KIND_GLL,
+        .talker = "GP",
+        .system = NMEA_SYSTEM_GPS,
+        .as = {.gll = {.latitude = degrees_of(4916.45),
+                       .longitude = -degrees_of(12311.12),
+                       .time = {22, 54, 44, 500, 1},
+                       .status = 'A',
+                       .mode = 'D',
+                       .present = NMEA_HAS_POSITION | NMEA_HAS_TIME | NMEA_HAS_STATUS |
+                                  NMEA_HAS_MODE}}}},
+      {"$GPGLL,9000.00,S,18000.00,W,,V,N",  // the pole and the antimeridian
+       {.kind = NMEA_KIND_GLL,
+        .talker = "GP",
+        .system = NMEA_SYSTEM_GPS,
+        .as = {.gll = {.latitude = -90.0,
+                       .longitude = -180.0,
+                       .status = 'V',
+                       .mode = 'N',
+                       .present = NMEA_HAS_POSITION | NMEA_HAS_STATUS | NMEA_HAS_MODE}}}},
+      {"$GPZDA,201530.12,04,07,2026,-03,30",  // the minutes take the sign of the hours
+       {.kind = NMEA_KIND_ZDA,
+        .talker = "GP",
+        .system = NMEA_SYSTEM_GPS,
+        .as = {.zda = {.time = {20, 15, 30, 120, 2},
+                       .date = {2026, 7, 4},
+                       .zone_hours = -3,
+                       .zone_minutes = -30,
+                       .present = NMEA_HAS_TIME | NMEA_HAS_DATE | NMEA_HAS_ZONE}}}},
+      {"$GPZDA,201530,,,,,",  // no date, no zone
+       {.kind = NMEA_KIND_ZDA,
+        .talker = "GP",
+        .system = NMEA_SYSTEM_GPS,
+        .as = {.zda = {.time = {20, 15, 30, 0, 0}, .present = NMEA_HAS_TIME}}}},
+      {"$GPGST,172814.0,0.006,0.023,0.020,273.6,0.023,0.020,0.031",
+       {.kind = NMEA_KIND_GST,
+        .talker = "GP",
+        .system = NMEA_SYSTEM_GPS,
+        .as = {.gst = {.time = {17, 28, 14, 0, 1},
+                       .rms = 0.006,
+                       .major = 0.023,
+                       .minor = 0.020,
+                       .orientation = 273.6,
+                       .sigma_latitude = 0.023,
+                       .sigma_longitude = 0.020,
+                       .sigma_altitude = 0.031,
+                       .present = NMEA_HAS_TIME | NMEA_HAS_RMS | NMEA_HAS_MAJOR | NMEA_HAS_MINOR |
+                                  NMEA_HAS_ORIENTATION | NMEA_HAS_SIGMA_LATITUDE |
+                                  NMEA_HAS_SIGMA_LONGITUDE | NMEA_HAS_SIGMA_ALTITUDE}}}},
+      {"$HEHDT,274.07,T",
+       {.kind = NMEA_KIND_HDT,
+        .talker = "HE",
+        .as = {.hdt = {.heading = 274.07, .present = NMEA_HAS_HEADING}}}},
+      {"$GNTXT,01,01,02,u-blox AG - www.u-blox.com",
+       {.kind = NMEA_KIND_TXT,
+        .talker = "GN",
+        .as = {.txt = {.total = 1,
+                       .number = 1,
+                       .identifier = 2,
+                       .length = 26,
+                       .text = "u-blox AG - www.u-blox.com",
+                       .present = NMEA_HAS_TEXT}}}},
+      {"$GPTXT,01,01,07,a^5Eb^2C c^^4",  // decoded; a "^" without two hex digits stays
+       {.kind = NMEA_KIND_TXT,
+        .talker = "GP",
+        .system = NMEA_SYSTEM_GPS,
+        .as = {.txt = {.total = 1,
+                       .number = 1,
+                       .identifier = 7,
+                       .length = 9,
+                       .text = "a^b, c^^4",
+                       .present = NMEA_HAS_TEXT}}}},
+      {"$GPDTM,999,CH,0.08,N,0.07,E,-47.7,W84",
+       {.kind = NMEA_KIND_DTM,
+        .talker = "GP",
+        .system = NMEA_SYSTEM_GPS,
+        .as = {.dtm = {.datum = "999",
+                       .subdivision = "CH",
+                       .latitude_offset = 0.08,
+                       .longitude_offset = 0.07,
+                       .altitude_offset = -47.7,
+                       .reference = "W84",
+                       .present = NMEA_HAS_DATUM | NMEA_HAS_DATUM_OFFSETS |
+                                  NMEA_HAS_REFERENCE_DATUM}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
-    const nmea_sentence s = read(c.body);
-    EXPECT_EQ(s.kind, c.kind);
-    EXPECT_STREQ(s.talker, c.talker);
-    EXPECT_EQ(s.system, c.system);
-    c.check(s);
+    EXPECT_TRUE(nmea_test::same_values(read(c.body), c.want));
   }
 }
 
@@ -320,56 +366,58 @@ TEST(Gnss, MergesTimePositionFixMotionAndPrecision) {
              "$GNGSA,A,3,05,07,,,,,,,,,,,1.8,1.0,1.5,1", "$GNGSA,A,2,66,,,,,,,,,,,,1.8,1.0,1.5,2",
              "$GNGST,083559.25,0.006,0.023,0.020,273.6,0.023,0.020,0.031", "$HEHDT,274.07,T",
              "$GPZDA,083559.25,09,12,2002,00,00"});
-  EXPECT_TRUE(same_clock(g->time, {8, 35, 59, 250, 2}));
-  EXPECT_EQ(g->date.year, 2002);
-  EXPECT_DOUBLE_EQ(g->latitude, 47 + 17.11437 / 60);
-  EXPECT_DOUBLE_EQ(g->longitude, -(8 + 33.91522 / 60));
-  EXPECT_EQ(g->altitude, 499.6);
-  EXPECT_EQ(g->geoid_separation, 48.0);
-  EXPECT_EQ(g->quality, 2);
-  EXPECT_EQ(g->sats_used, 8);
-  EXPECT_EQ(g->status, 'A');
-  EXPECT_EQ(g->nav_status, 'S');
-  EXPECT_EQ(g->mode, 'D');
-  EXPECT_EQ(g->fix_mode[NMEA_SYSTEM_GPS], 3);
-  EXPECT_EQ(g->fix_mode[NMEA_SYSTEM_GLONASS], 2);
-  EXPECT_EQ(g->fix_mode[NMEA_SYSTEM_GALILEO], 0) << "no GSA of its own";
-  EXPECT_DOUBLE_EQ(g->speed, 0.004 * 1852.0 / 3600.0) << "metres per second";
-  EXPECT_EQ(g->course, 77.52);
-  EXPECT_EQ(g->magnetic_variation, 2.5);
-  EXPECT_EQ(g->heading, 274.07);
-  EXPECT_EQ(g->pdop, 1.8);
-  EXPECT_EQ(g->sigma_altitude, 0.031);
-  const unsigned long long known = NMEA_HAS_TIME | NMEA_HAS_DATE | NMEA_HAS_ZONE |
-                                   NMEA_HAS_POSITION | NMEA_HAS_ALTITUDE | NMEA_HAS_QUALITY |
-                                   NMEA_HAS_SPEED | NMEA_HAS_COURSE | NMEA_HAS_VARIATION |
-                                   NMEA_HAS_HEADING | NMEA_HAS_RMS | NMEA_HAS_SIGMA_ALTITUDE;
-  EXPECT_EQ(g->present & known, known);
-  EXPECT_EQ(g->present & NMEA_HAS_TEXT, 0u);
+  nmea_gnss want = {
+      .present = NMEA_HAS_TIME | NMEA_HAS_DATE | NMEA_HAS_ZONE | NMEA_HAS_POSITION |
+                 NMEA_HAS_ALTITUDE | NMEA_HAS_GEOID | NMEA_HAS_QUALITY | NMEA_HAS_SATS_USED |
+                 NMEA_HAS_PDOP | NMEA_HAS_HDOP | NMEA_HAS_VDOP | NMEA_HAS_SPEED | NMEA_HAS_COURSE |
+                 NMEA_HAS_VARIATION | NMEA_HAS_HEADING | NMEA_HAS_STATUS | NMEA_HAS_NAV_STATUS |
+                 NMEA_HAS_MODE | NMEA_HAS_RMS | NMEA_HAS_MAJOR | NMEA_HAS_MINOR |
+                 NMEA_HAS_ORIENTATION | NMEA_HAS_SIGMA_LATITUDE | NMEA_HAS_SIGMA_LONGITUDE |
+                 NMEA_HAS_SIGMA_ALTITUDE,
+      .date = {2002, 12, 9},  // ZDA's, as RMC's
+      .time = {8, 35, 59, 250, 2},
+      .latitude = degrees_of(4717.11437),
+      .longitude = -degrees_of(833.91522),
+      .altitude = 499.6,
+      .geoid_separation = 48.0,
+      .quality = 2,
+      .sats_used = 8,
+      .status = 'A',
+      .nav_status = 'S',
+      .mode = 'D',
+      .fix_mode = {0, 3, 2, 0, 0, 0, 0, 3},  // GPS's GSA (SBAS's too), GLONASS's; no Galileo
+      .pdop = 1.8,
+      .hdop = 1.0,  // GSA's, after GGA's 1.01
+      .vdop = 1.5,
+      .speed = 0.004 * NMEA_MPS_PER_KNOT,  // metres per second
+      .course = 77.52,
+      .magnetic_variation = 2.5,
+      .heading = 274.07,
+      .rms = 0.006,
+      .major = 0.023,
+      .minor = 0.020,
+      .orientation = 273.6,
+      .sigma_latitude = 0.023,
+      .sigma_longitude = 0.020,
+      .sigma_altitude = 0.031,
+  };
+  EXPECT_TRUE(nmea_test::same_values(*g, want));
 
   // Values the sentences leave empty stay as they were, and stay unknown where never given.
   auto empty = fresh();
   merge_all(empty.get(), {"$GNRMC,083600,A,,,,,,,091202,,,N,V", "$GNGGA,083600,,,,,0,,,,,,,,"});
   EXPECT_EQ(empty->present & (NMEA_HAS_POSITION | NMEA_HAS_SPEED | NMEA_HAS_ALTITUDE), 0u);
   merge_all(g.get(), {"$GNRMC,083600,A,,,,,,,091202,,,D,S"});
-  EXPECT_DOUBLE_EQ(g->latitude, 47 + 17.11437 / 60);
-  EXPECT_EQ(g->course, 77.52);
+  want.time = {8, 36, 0, 0, 0};
+  EXPECT_TRUE(nmea_test::same_values(*g, want)) << "only the time is new";
 }
 
-// A satellite's entry as text: system, number, signal, then elevation, azimuth and SNR where
-// known ("-" where not), and "*" where used.
+// The satellite entries in their order, as text.
 std::string sky_of(const nmea_gnss& g) {
   std::string text;
   for (int i = 0; i < g.satellite_count; ++i) {
-    const nmea_gnss_satellite& s = g.satellites[i];
     if (!text.empty()) text += ' ';
-    const auto known = [&](int flag, int value) {
-      return (s.flags & flag) ? std::to_string(value) : std::string("-");
-    };
-    text += std::to_string(s.system) + "." + std::to_string(s.id) + "." + std::to_string(s.signal) +
-            ":" + known(NMEA_SAT_ELEVATION, s.elevation) + "/" +
-            known(NMEA_SAT_AZIMUTH, s.azimuth) + "/" + known(NMEA_SAT_SNR, s.snr) +
-            ((s.flags & NMEA_SAT_USED) ? "*" : "");
+    text += nmea_test::satellite_text(g.satellites[i]);
   }
   return text;
 }

@@ -17,6 +17,7 @@
 
 #include "gnss_states.h"
 #include "kinds/table.h"
+#include "records.h"
 #include "reference_gnss_writer.h"
 #include "test_seed.h"
 #include "test_support.h"
@@ -199,16 +200,6 @@ TEST(Write, SameAsTheSnprintfWriterOnRandomStates) {
   }
 }
 
-// A satellite entry as the reader gives it back: system, number within the system, signal,
-// the values known and the used flag.
-std::string entry_text(const nmea_gnss_satellite& s, bool signals) {
-  const auto known = [&](int flag, int v) { return (s.flags & flag) ? std::to_string(v) : "-"; };
-  return std::to_string(s.system) + "." + std::to_string(s.id) + "." +
-         std::to_string(signals ? s.signal : 0) + ":" + known(NMEA_SAT_ELEVATION, s.elevation) +
-         "/" + known(NMEA_SAT_AZIMUTH, s.azimuth) + "/" + known(NMEA_SAT_SNR, s.snr) +
-         ((s.flags & NMEA_SAT_USED) ? "*" : "");
-}
-
 // The entries, sorted; in 2.3 each satellite once, on its lowest signal, and only those that
 // 2.3 can number (GPS, SBAS PRN 120 to 151, GLONASS).
 std::vector<std::string> sky_of(const nmea_gnss& g, bool signals) {
@@ -224,7 +215,7 @@ std::vector<std::string> sky_of(const nmea_gnss& g, bool signals) {
       instead = instead || (j != i && t.system == s.system && t.id == s.id &&
                             (t.signal < s.signal || (t.signal == s.signal && j < i)));
     }
-    if (!instead) sky.push_back(entry_text(s, signals));
+    if (!instead) sky.push_back(nmea_test::satellite_text(s, signals));
   }
   std::sort(sky.begin(), sky.end());
   return sky;

@@ -23,21 +23,21 @@
 // ROW(CODE, record, merge or no_merge, write or no_write, sample), one a kind, in the order
 // nmea_write writes them: the fix, RMC first (its date makes the times of GGA, GNS and GLL
 // whole for readers such as gpsd), then the satellites, then the rest.
-#define NMEA_KIND_ROWS(ROW)                                                              \
-  ROW(RMC, rmc, merge, write, "$GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E*68") \
-  ROW(VTG, vtg, merge, write, "$GPVTG,220.86,T,,M,2.550,N,4.724,K,A*34")                 \
-  ROW(GGA, gga, merge, write,                                                            \
-      "$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*76")          \
-  ROW(GNS, gns, merge, write,                                                            \
-      "$GNGNS,014035.00,4332.69262,S,17235.48549,E,RRAN,13,0.90,12.3,-5.0,,,S*6F")       \
-  ROW(GLL, gll, merge, write, "$GNGLL,4404.14012,N,12118.85993,W,001037.00,A,A*67")      \
-  ROW(GSA, gsa, merge, write, "$GNGSA,A,3,80,71,73,79,69,,,,,,,,1.83,1.09,1.47,2*08")    \
-  ROW(GSV, gsv, merge, write,                                                            \
-      "$GAGSV,1,1,04,02,24,179,30,04,09,322,31,07,11,134,32,11,09,227,33,7*77")          \
-  ROW(ZDA, zda, merge, write, "$GPZDA,160012.71,11,03,2004,-1,00*7D")                    \
-  ROW(GST, gst, merge, write, "$GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E")                  \
-  ROW(HDT, hdt, merge, write, "$HEHDT,341.8,T*21")                                       \
-  ROW(TXT, txt, merge, write, "$GNTXT,01,01,02,u-blox AG - www.u-blox.com*4E")           \
+#define NMEA_KIND_ROWS(ROW)                                                                    \
+  ROW(RMC, rmc, merge, write,                                                                  \
+      "$GNRMC,053232.438,A,3114.8789,N,12135.2442,E,0.26,167.42,020315,,,A*70")                \
+  ROW(VTG, vtg, merge, write, "$GPVTG,220.86,T,,M,2.550,N,4.724,K,A*34")                       \
+  ROW(GGA, gga, merge, write,                                                                  \
+      "$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*76")                \
+  ROW(GNS, gns, merge, write,                                                                  \
+      "$GNGNS,103138.00,5233.2246,N,01324.7641,E,ANNNNN,09,1.09,43.5,44.1,,,V*22")             \
+  ROW(GLL, gll, merge, write, "$GPGLL,4916.45,N,12311.12,W,225444,A,A*5C")                     \
+  ROW(GSA, gsa, merge, write, "$GPGSA,A,3,14,30,09,29,02,27,04,31,,,,,2.3,1.0,2.0*35")         \
+  ROW(GSV, gsv, merge, write, "$GPGSV,1,1,03,28,28,095,33,04,30,150,46,02,07,178,32*4D")       \
+  ROW(ZDA, zda, merge, write, "$GPZDA,160012.71,11,03,2004,-1,00*7D")                          \
+  ROW(GST, gst, merge, write, "$GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E")                        \
+  ROW(HDT, hdt, merge, write, "$HEHDT,341.8,T*21")                                             \
+  ROW(TXT, txt, merge, write, "$GNTXT,01,01,02,u-blox AG - www.u-blox.com*4E")                 \
   ROW(DTM, dtm, merge, write, "$GPDTM,W84,,0.0,N,0.0,E,0.0,W84*6F")
 
 namespace nmea::detail {

@@ -14,11 +14,13 @@
 #include <initializer_list>
 #include <limits>
 
-#include "demo_state.h"
+#include "states.h"
 
 namespace {
 
-constexpr nmea_time kReferenceTime = {113, 4, 6, 12, 34, 56, 0};  // 2013-05-06 12:34:56
+using nmea_test::demo_state;
+using nmea_test::kReferenceTime;
+using nmea_test::rich_state;
 
 // Builds one line at a time and prints it.
 class Out {
@@ -87,33 +89,6 @@ class Out {
   char line_[256];
   int length_ = 0;
 };
-
-nmea_info demo_state() {
-  nmea_info info;
-  nmea_demo::set_up_state(&info);
-  info.utc = kReferenceTime;
-  return info;
-}
-
-nmea_info rich_state() {
-  nmea_info info = demo_state();
-  info.fix_quality = 2;
-  info.pdop = 1.84;
-  info.hdop = 0.92;
-  info.vdop = 1.59;
-  info.latitude = -3352.1287;
-  info.longitude = -15112.4406;
-  info.altitude = 42.37;
-  info.speed_kmh = 23.65;
-  info.course = 127.38;
-  info.magnetic_variation = 12.6;
-  info.sats_in_use = 9;
-  info.sats_in_view = 12;
-  for (int i = 0; i < NMEA_MAX_SATELLITES; ++i) {
-    info.sats[i] = {2 * i + 3, i < 9, 10 + 6 * i, 25 * i + 7, 20 + 2 * i};
-  }
-  return info;
-}
 
 // Values that take the slow paths: not-a-number, infinities, the integer limits.
 nmea_info hostile_state(int which) {
