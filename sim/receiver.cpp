@@ -23,11 +23,6 @@ int second_signal(int system) {
   }
 }
 
-// The number that readers give a satellite: GLONASS from 65, the others their own.
-int reader_number(int system, int number) {
-  return system == NMEA_SYSTEM_GLONASS ? 64 + number : number;
-}
-
 // In a street canyon along `course`, what the buildings leave: the sky overhead, and low
 // satellites only along the street.
 bool in_canyon(const Seen& s, double course) {
@@ -83,9 +78,16 @@ void Receiver::state(nmea_gnss* g, long long start_ms, double seconds, long long
   nmea_gnss_init(g);
   set_time(g, start_ms + std::llround(seconds * 1000));
   const Fix f = route_.at(seconds);
+  const std::vector<Seen> used = sky(g, f, start_ms, seconds, update);
+  const Dops dops = dops_of(used);
+  if (!fix(g, used, dops)) return;
+  position(g, f, noise, dops);
+}
+
+std::vector<Seen> Receiver::sky(nmea_gnss* g, const Fix& f, long long start_ms, double seconds,
+                                long long update) const {
   const bool outage = inside(settings_.outages, seconds);
   const bool canyon = inside(settings_.degraded, seconds);
-
   // The sky from the true position; the satellites above the mask (and the buildings) used.
   std::vector<Seen> used;
   for (const Seen& s :
@@ -100,7 +102,7 @@ void Receiver::state(nmea_gnss* g, long long start_ms, double seconds, long long
       if (signals[k] == 0) continue;
       nmea_gnss_satellite& e = g->satellites[g->satellite_count++];
       e.system = static_cast<unsigned char>(s.system);
-      e.id = static_cast<short>(reader_number(s.system, s.number));
+      e.id = static_cast<short>(s.number);
       e.signal = static_cast<unsigned char>(signals[k]);
       e.elevation = static_cast<short>(std::lround(s.elevation));
       e.azimuth = static_cast<short>(std::lround(s.azimuth) % 360);
@@ -113,22 +115,26 @@ void Receiver::state(nmea_gnss* g, long long start_ms, double seconds, long long
   }
   g->present |= NMEA_HAS_SATS_USED;
   g->sats_used = static_cast<int>(used.size());
+  return used;
+}
 
+bool Receiver::fix(nmea_gnss* g, const std::vector<Seen>& used, const Dops& dops) const {
   // The fix that the satellites used allow: 3D from four, 2D from three, none below.
-  const Dops dops = dops_of(used);
   const int dimensions = used.size() >= 4 && dops.valid ? 3 : used.size() == 3 ? 2 : 1;
   for (int system = 1; system < NMEA_SYSTEMS; ++system) {
     if (settings_.systems & (1u << system))
       g->fix_mode[system] = static_cast<unsigned char>(dimensions);
   }
   g->present |= NMEA_HAS_QUALITY | NMEA_HAS_STATUS | NMEA_HAS_MODE | NMEA_HAS_NAV_STATUS;
-  const bool fix = dimensions >= 2 && settings_.fix_quality > 0;
-  g->quality = fix ? settings_.fix_quality : 0;
-  g->status = fix ? 'A' : 'V';
-  g->mode = fix ? "NADPRFEMS"[settings_.fix_quality] : 'N';
-  g->nav_status = fix ? 'S' : 'V';
-  if (!fix) return;
+  const bool fixed = dimensions >= 2 && settings_.fix_quality > 0;
+  g->quality = fixed ? settings_.fix_quality : 0;
+  g->status = fixed ? 'A' : 'V';
+  g->mode = fixed ? NMEA_QUALITY_MODES[settings_.fix_quality] : 'N';
+  g->nav_status = fixed ? 'S' : 'V';
+  return fixed;
+}
 
+void Receiver::position(nmea_gnss* g, const Fix& f, const Noise& noise, const Dops& dops) const {
   // The noisy position: metres north and east as degrees at this latitude.
   const GeographicLib::Geodesic& earth = GeographicLib::Geodesic::WGS84();
   double latitude = f.latitude, longitude = f.longitude;
@@ -142,7 +148,7 @@ void Receiver::state(nmea_gnss* g, long long start_ms, double seconds, long long
   g->longitude = longitude;
   g->speed = f.speed;
   g->course = f.course;
-  if (dimensions == 3) {
+  if (dops.valid) {  // a 3D fix: four satellites used at least
     g->present |= NMEA_HAS_ALTITUDE | NMEA_HAS_PDOP | NMEA_HAS_HDOP | NMEA_HAS_VDOP;
     g->altitude = f.altitude + noise.up();
     g->pdop = dops.pdop;

@@ -61,6 +61,14 @@ class Receiver {
   const ReceiverSettings& settings() const { return settings_; }
 
  private:
+  // The satellites in view as entries of `g`, and those used.
+  std::vector<Seen> sky(nmea_gnss* g, const Fix& f, long long start_ms, double seconds,
+                        long long update) const;
+  // The fix the satellites used allow: its modes, quality and status; whether there is one.
+  bool fix(nmea_gnss* g, const std::vector<Seen>& used, const Dops& dops) const;
+  // The position with its noise, the altitude and DOPs of a 3D fix, and GST's sigmas.
+  void position(nmea_gnss* g, const Fix& f, const Noise& noise, const Dops& dops) const;
+
   const Route& route_;
   ReceiverSettings settings_;
   std::vector<Orbit> orbits_;

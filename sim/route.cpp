@@ -1,6 +1,7 @@
 #include "route.h"
 
 #include <GeographicLib/Geodesic.hpp>
+#include <nmea/units.h>
 
 #include <pugixml.hpp>
 
@@ -13,7 +14,6 @@
 namespace nmea_sim {
 namespace {
 
-constexpr double kMetresPerSecondPerKnot = 1852.0 / 3600.0;
 
 double normalised(double degrees) {
   const double d = std::fmod(degrees, 360.0);
@@ -210,7 +210,7 @@ Waypoint parse_waypoint(const std::string& text) {
     if (!number_of(parts[2], &knots) || knots < 0 || knots > 2000) {
       throw RouteError("speed " + parts[2] + " is not in 0 to 2000 knots");
     }
-    w.speed = knots * kMetresPerSecondPerKnot;
+    w.speed = knots * NMEA_MPS_PER_KNOT;
   }
   if (parts.size() == 4 && (!number_of(parts[3], &w.wait) || w.wait < 0 || w.wait > 86400)) {
     throw RouteError("wait " + parts[3] + " is not in 0 to 86400 seconds");

@@ -173,83 +173,99 @@ struct LineScan {
 // Whether `c` stops a sentence: a line end, or the "$" of the next one.
 constexpr bool is_stop(char c) { return c == '\r' || c == '\n' || c == '$'; }
 
-// Scans [p, bound), at most 128 bytes, up to its first stop, in one pass that also takes the
-// checksum and the commas, so that the frame need not read the sentence again.
-inline LineScan scan_line(const char* p, const char* bound) {
-  const int n = static_cast<int>(bound - p);
+// scan_line's paths, one for each build: the bytes of [p, p + n), n at most 128, up to their
+// first stop.
+
+// A byte at a time, in the smallest code.
+inline LineScan scan_line_by_bytes(const char* p, int n) {
   BodyScan s = {0, 0, 0, false};
-#if NMEAKIT_SIZE_FIRST
   int i = 0;
   for (; i < n && !is_stop(p[i]); ++i) {
     s.crc ^= static_cast<unsigned char>(p[i]);
     if (p[i] == ',') s.mark(1, i);
   }
   return {p + i, s.crc, s.low_commas, s.high_commas};
-#else
-#if defined(NMEA_BODY_SCAN_SSE2)
-  if (n >= 16) {
-    // Lanes 0 to k - 1 set: loaded from kFirst + 16 - k.
-    alignas(16) static constexpr unsigned char kFirst[32] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-                                                             0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-                                                             0xff, 0xff, 0xff, 0xff};
-    const auto load = [](const void* at) {
-      return _mm_loadu_si128(static_cast<const __m128i*>(at));
-    };
-    const auto first_lanes = [&](int k) { return load(kFirst + 16 - k); };
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    const __m128i dollar = _mm_set1_epi8('$'), comma = _mm_set1_epi8(',');
-    const auto stops_of = [&](__m128i v) {
-      const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                        _mm_cmpeq_epi8(v, dollar));
-      return static_cast<unsigned>(_mm_movemask_epi8(hits));
-    };
-    const auto commas_of = [&](__m128i v) {
-      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
-    };
-    __m128i sum = _mm_setzero_si128();
-    // The commas of each sixteen bytes in their own lane: one store each, no branch; the
-    // lanes are the two words of the result (x86-64 is little-endian).
-    std::uint16_t comma_runs[8] = {};
-    const auto done = [&](const char* stop) {
-      const __m128i halves = _mm_xor_si128(sum, _mm_unpackhi_epi64(sum, sum));
-      LineScan scan{stop, fold_bytes(static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves))), 0, 0};
-      std::memcpy(&scan.low_commas, comma_runs, 8);
-      std::memcpy(&scan.high_commas, comma_runs + 4, 8);
-      return scan;
-    };
-    int i = 0;
-    for (; i <= n - 16; i += 16) {
-      const __m128i v = load(p + i);
-      const unsigned stops = stops_of(v);
-      if (stops != 0) {
-        const int k = std::countr_zero(stops);
-        sum = _mm_xor_si128(sum, _mm_and_si128(v, first_lanes(k)));
-        comma_runs[i / 16] = static_cast<std::uint16_t>(commas_of(v) & ((1u << k) - 1));
-        return done(p + i + k);
-      }
-      sum = _mm_xor_si128(sum, v);
-      comma_runs[i / 16] = static_cast<std::uint16_t>(commas_of(v));
-    }
-    if (i < n) {
-      // The last sixteen bytes again, overlapping: only the lanes not yet read count.
-      const int skipped = 16 - (n - i);
-      const __m128i v = load(p + n - 16);
-      const unsigned unread = 0xffffu << skipped;
-      const unsigned stops = stops_of(v) & unread;
-      const int k = stops != 0 ? std::countr_zero(stops) : 16;
-      const unsigned kept = unread & ((1u << k) - 1);
-      const __m128i kept_lanes = _mm_andnot_si128(first_lanes(skipped), first_lanes(k));
-      sum = _mm_xor_si128(sum, _mm_and_si128(v, kept_lanes));
-      comma_runs[i / 16] = static_cast<std::uint16_t>((commas_of(v) & kept) >> skipped);
-      return done(p + n - 16 + k);
-    }
-    return done(bound);
-  }
-#endif
+}
+
+// The stop found first, then the body's words (a short line, or a machine without SSE2).
+inline LineScan scan_line_by_words(const char* p, int n) {
   int i = 0;
   while (i < n && !is_stop(p[i])) ++i;
-  s = scan_body(p, i);
+  const BodyScan s = scan_body(p, i);
   return {p + i, s.crc, s.low_commas, s.high_commas};
+}
+
+#if defined(NMEA_BODY_SCAN_SSE2)
+// Sixteen bytes at a time, n >= 16: the stops, the checksum and the commas of each in one pass.
+inline LineScan scan_line_sse2(const char* p, int n) {
+  // Lanes 0 to k - 1 set: loaded from kFirst + 16 - k.
+  alignas(16) static constexpr unsigned char kFirst[32] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                           0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                           0xff, 0xff, 0xff, 0xff};
+  const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
+  const auto first_lanes = [&](int k) { return load(kFirst + 16 - k); };
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i dollar = _mm_set1_epi8('$'), comma = _mm_set1_epi8(',');
+  const auto stops_of = [&](__m128i v) {
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                      _mm_cmpeq_epi8(v, dollar));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  };
+  const auto commas_of = [&](__m128i v) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
+  };
+  __m128i sum = _mm_setzero_si128();
+  // The commas of each sixteen bytes in their own lane: one store each, no branch; the lanes
+  // are the two words of the result (x86-64 is little-endian).
+  std::uint16_t comma_runs[8] = {};
+  const auto done = [&](const char* stop) {
+    const __m128i halves = _mm_xor_si128(sum, _mm_unpackhi_epi64(sum, sum));
+    LineScan scan{stop, fold_bytes(static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves))), 0, 0};
+    std::memcpy(&scan.low_commas, comma_runs, 8);
+    std::memcpy(&scan.high_commas, comma_runs + 4, 8);
+    return scan;
+  };
+  int i = 0;
+  for (; i <= n - 16; i += 16) {
+    const __m128i v = load(p + i);
+    const unsigned stops = stops_of(v);
+    if (stops != 0) {
+      const int k = std::countr_zero(stops);
+      sum = _mm_xor_si128(sum, _mm_and_si128(v, first_lanes(k)));
+      comma_runs[i / 16] = static_cast<std::uint16_t>(commas_of(v) & ((1u << k) - 1));
+      return done(p + i + k);
+    }
+    sum = _mm_xor_si128(sum, v);
+    comma_runs[i / 16] = static_cast<std::uint16_t>(commas_of(v));
+  }
+  if (i < n) {
+    // The last sixteen bytes again, overlapping: only the lanes not yet read count.
+    const int skipped = 16 - (n - i);
+    const __m128i v = load(p + n - 16);
+    const unsigned unread = 0xffffu << skipped;
+    const unsigned stops = stops_of(v) & unread;
+    const int k = stops != 0 ? std::countr_zero(stops) : 16;
+    const unsigned kept = unread & ((1u << k) - 1);
+    const __m128i kept_lanes = _mm_andnot_si128(first_lanes(skipped), first_lanes(k));
+    sum = _mm_xor_si128(sum, _mm_and_si128(v, kept_lanes));
+    comma_runs[i / 16] = static_cast<std::uint16_t>((commas_of(v) & kept) >> skipped);
+    return done(p + n - 16 + k);
+  }
+  return done(p + n);
+}
+#endif
+
+// Scans [p, bound), at most 128 bytes, up to its first stop, in one pass that also takes the
+// checksum and the commas, so that the frame need not read the sentence again.
+inline LineScan scan_line(const char* p, const char* bound) {
+  const int n = static_cast<int>(bound - p);
+#if NMEAKIT_SIZE_FIRST
+  return scan_line_by_bytes(p, n);
+#else
+#if defined(NMEA_BODY_SCAN_SSE2)
+  if (n >= 16) return scan_line_sse2(p, n);
+#endif
+  return scan_line_by_words(p, n);
 #endif
 }
 

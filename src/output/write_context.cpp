@@ -1,6 +1,5 @@
 #include "output/write_context.h"
 
-
 namespace nmea::detail {
 namespace {
 
@@ -32,85 +31,102 @@ int quality_of(const nmea_gnss* g) {
   return quality >= 0 && quality <= 8 ? quality : 0;  // a quality no receiver gives: no fix
 }
 
+// The version of `options`, 4.11 for none and for a number that is no version.
+const Version& version_of(const nmea_write_options* options) {
+  const int version = options != nullptr ? options->version : 0;
+  for (const Version& v : kVersions) {
+    if (v.version == version) return v;
+  }
+  return kVersions[0];
+}
+
+// Writes by `layout` into `t`, for the sentences of the write to copy.
+template <typename Layout>
+void write_repeated(RepeatedText* t, Layout layout) {
+  const CheckedWriter w = layout(CheckedWriter(t->bytes, sizeof t->bytes));
+  t->length =
+      w.failed() ? -1 : static_cast<int>(sizeof t->bytes) - CheckedWriter::kTailAndNul - w.room();
+  t->xor_bytes = 0;
+  for (int i = 0; i < t->length; ++i) t->xor_bytes ^= static_cast<unsigned char>(t->bytes[i]);
+}
+
+// The time, the position and the dilutions, written once.
+void write_repeated_fields(WriteContext& o) {
+  const nmea_gnss* g = o.g;
+  write_repeated(&o.time, [&](CheckedWriter w) {
+    put_clock(w, true, g->time);
+    return w;
+  });
+  write_repeated(&o.position, [&](CheckedWriter w) {
+    put_coordinates(w, o);
+    return w;
+  });
+  write_repeated(&o.dops, [&](CheckedWriter w) {
+    put_real_or_empty<2>(w, holds(o, NMEA_HAS_PDOP), g->pdop);
+    put_real_or_empty<2>(w, holds(o, NMEA_HAS_HDOP), g->hdop);
+    put_real_or_empty<2>(w, holds(o, NMEA_HAS_VDOP), g->vdop);
+    return w;
+  });
+}
+
+// The talker of the fix sentences: GP for GPS alone, a constellation's own talker for it
+// alone, GN for several (or for one the version has no talker for); without a satellite used,
+// by those in view.
+void choose_talker(WriteContext& o) {
+  unsigned used = 0, seen = 0;
+  for (int i = 0; i < o.count; ++i) {
+    const nmea_gnss_satellite& s = o.g->satellites[i];
+    if (s.system == NMEA_SYSTEM_UNKNOWN || s.system >= NMEA_SYSTEMS) continue;
+    seen |= 1u << s.system;
+    if (s.flags & NMEA_SAT_USED) used |= 1u << s.system;
+  }
+  const unsigned named = used != 0 ? used : seen;
+  const char* talker = "GP";
+  bool first = true;
+  for (int system = 1; system < NMEA_SYSTEMS; ++system) {
+    if (!(named & (1u << system))) continue;
+    const char* own = o.version->systems[system].talker;
+    if (first || (talker[0] == own[0] && talker[1] == own[1])) {
+      talker = own;
+    } else {
+      talker = "GN";
+    }
+    first = false;
+  }
+  o.talker[0] = talker[0];
+  o.talker[1] = talker[1];
+  o.talker[2] = '\0';
+}
+
 }  // namespace
 
-WriteContext context_of(const nmea_gnss* g, const nmea_write_options* options, nmea_write_report* report) {
-  const int version = options != nullptr ? options->version : 0;
-  const Version* rules = &kVersions[0];
-  for (const Version& v : kVersions) {
-    if (v.version == version) rules = &v;
-  }
+WriteContext context_of(const nmea_gnss* g, const nmea_write_options* options,
+                        nmea_write_report* report) {
+  const Version& rules = version_of(options);
   int decimals = options != nullptr ? options->coordinate_decimals : 0;
   if (decimals < 4 || decimals > 7) decimals = 4;
   WriteContext o;  // its entries are set below, as far as the state has them
   o.g = g;
-  o.version = rules;
+  o.version = &rules;
   o.decimals = decimals;
   o.precise = decimals > 4;
   o.longest = decimals > 4 ? NMEA_READ_MAX + 2 : NMEA_WRITE_MAX;
   o.quality = quality_of(g);
   // 2.3 has no letters for RTK and precise fixes: RTK's are differential, as u-blox's GLL
   // and VTG write them, and a precise one autonomous.
-  o.mode = (rules->version == NMEA_VERSION_2_3 ? "NADADDEMS" : NMEA_QUALITY_MODES)[o.quality];
-  o.talker[0] = 'G';
-  o.talker[1] = 'P';
-  o.talker[2] = '\0';
+  o.mode = (rules.version == NMEA_VERSION_2_3 ? "NADADDEMS" : NMEA_QUALITY_MODES)[o.quality];
   o.used = o.in_view = 0;
   o.report = report;
   o.count = entry_count(g);
   for (int i = 0; i < o.count; ++i) {
     const nmea_gnss_satellite& s = g->satellites[i];
-    const WrittenEntry e = o.entries[i] = written_entry(*rules, s);
+    const WrittenEntry e = o.entries[i] = written_entry(rules, s);
     if (e.group == NMEA_SYSTEM_UNKNOWN) continue;
     o.in_view |= 1u << e.group;
     if (s.flags & NMEA_SAT_USED) o.used |= 1u << e.group;
   }
-  // The repeated fields.
-  const auto repeated = [](RepeatedText* t, auto layout) {
-    const CheckedWriter w = layout(CheckedWriter(t->bytes, sizeof t->bytes));
-    t->length =
-        w.failed() ? -1 : static_cast<int>(sizeof t->bytes) - CheckedWriter::kTailAndNul - w.room();
-    t->xor_bytes = 0;
-    for (int i = 0; i < t->length; ++i) t->xor_bytes ^= static_cast<unsigned char>(t->bytes[i]);
-  };
-  repeated(&o.time, [&](CheckedWriter w) {
-    put_clock(w, true, g->time);
-    return w;
-  });
-  repeated(&o.position, [&](CheckedWriter w) {
-    put_coordinates(w, o);
-    return w;
-  });
-  repeated(&o.dops, [&](CheckedWriter w) {
-    put_real_or_empty<2>(w, holds(o, NMEA_HAS_PDOP), g->pdop);
-    put_real_or_empty<2>(w, holds(o, NMEA_HAS_HDOP), g->hdop);
-    put_real_or_empty<2>(w, holds(o, NMEA_HAS_VDOP), g->vdop);
-    return w;
-  });
-  // GP for GPS alone, a constellation's own talker for it alone, GN for several (or for one
-  // the version has no talker for); without a satellite used, by those in view.
-  unsigned used_systems = 0, seen_systems = 0;
-  for (int i = 0; i < o.count; ++i) {
-    const nmea_gnss_satellite& s = g->satellites[i];
-    if (s.system == NMEA_SYSTEM_UNKNOWN || s.system >= NMEA_SYSTEMS) continue;
-    seen_systems |= 1u << s.system;
-    if (s.flags & NMEA_SAT_USED) used_systems |= 1u << s.system;
-  }
-  const unsigned named = used_systems != 0 ? used_systems : seen_systems;
-  const char* talker = nullptr;
-  for (int system = 1; system < NMEA_SYSTEMS; ++system) {
-    if (!(named & (1u << system))) continue;
-    const char* own = rules->systems[system].talker;
-    if (talker == nullptr) {
-      talker = own;
-    } else if (talker[0] != own[0] || talker[1] != own[1]) {
-      talker = "GN";
-    }
-  }
-  if (talker != nullptr) {
-    o.talker[0] = talker[0];
-    o.talker[1] = talker[1];
-  }
+  write_repeated_fields(o);
+  choose_talker(o);
   return o;
 }
 
