@@ -52,8 +52,8 @@ typedef struct nmea_gnss_pending {
 
 /** What reading needs between sentences; callers leave it alone. */
 typedef struct nmea_gnss_reading {
-  unsigned epoch;                        /* fix epochs seen: a new time in GGA, RMC, GNS or GLL */
-  nmea_clock epoch_time;                 /* the time of the current epoch */
+  unsigned epoch;        /* fix epochs seen: a new time in GGA, RMC, GNS or GLL */
+  nmea_clock epoch_time; /* the time of the current epoch */
   unsigned char used[NMEA_SYSTEMS][NMEA_GNSS_NUMBER_BITS / 8]; /* numbers used, a bit each */
   unsigned char used_full[NMEA_SYSTEMS]; /* each one's latest GSA listed all twelve slots */
   unsigned char gsa_run;                 /* the sentences merged since it were all GSA */
@@ -96,12 +96,12 @@ typedef struct nmea_gnss {
   int satellite_count;                                    /* entries in `satellites` */
   int distinct_satellites; /* satellites among them, whatever their signals */
   nmea_gnss_satellite satellites[NMEA_GNSS_MAX_SATELLITES];
-  char datum[4];                /* DTM's local datum, "W84" */
-  char reference_datum[4];      /* DTM's reference datum */
-  double datum_latitude_offset; /* DTM's, minutes of arc, north positive */
+  char datum[4];                 /* DTM's local datum, "W84" */
+  char reference_datum[4];       /* DTM's reference datum */
+  double datum_latitude_offset;  /* DTM's, minutes of arc, north positive */
   double datum_longitude_offset; /* minutes of arc, east positive */
   double datum_altitude_offset;  /* metres */
-  int text_identifier; /* of the last complete TXT message */
+  int text_identifier;           /* of the last complete TXT message */
   int text_length;
   char text[NMEA_GNSS_TEXT_MAX + 1]; /* that message, NUL-terminated */
   nmea_gnss_reading reading;

@@ -260,7 +260,7 @@ typedef struct nmea_txt {
   int total;      /* sentences of the message, 1 to 99 */
   int number;     /* this one, 1 to `total` */
   int identifier; /* links the sentences of one message; u-blox: 0 error, 1 warning, 2 notice */
-  int length;                  /* bytes of `text`, which may hold a NUL of a "^00" */
+  int length;     /* bytes of `text`, which may hold a NUL of a "^00" */
   char text[NMEA_TXT_MAX + 1]; /* with its "^hh" codes decoded, NUL-terminated */
   unsigned long long present;
 } nmea_txt;

@@ -115,8 +115,7 @@ bool wait_for_client(Outputs& outputs) {
 nmea_sim::Route route_of(const Settings& s) {
   const double unit = s.speed_unit == "kmh" ? 1 / NMEA_KMH_PER_MPS : NMEA_MPS_PER_KNOT;
   if (s.route.empty() && s.waypoints.empty()) {
-    return nmea_sim::Route::geodesic(s.latitude, s.longitude, s.course, s.speed * unit,
-                                     s.altitude);
+    return nmea_sim::Route::geodesic(s.latitude, s.longitude, s.course, s.speed * unit, s.altitude);
   }
   std::vector<nmea_sim::Waypoint> points;
   if (!s.route.empty()) {

@@ -75,7 +75,6 @@ const struct {
 
 // Where it starts and how it moves.
 void add_motion_options(CLI::App& app, Settings& s) {
-
   app.add_option("--lat", s.latitude, "Start latitude, decimal degrees, north positive")
       ->check(number_in(-90, 90, "degrees"))
       ->capture_default_str();
@@ -247,9 +246,10 @@ std::optional<long long> parse_start(const std::string& text, std::string* why) 
   return at;
 }
 
-
 int version_of(const Settings& s) {
-  return s.version == "2.3" ? NMEA_VERSION_2_3 : s.version == "4.10" ? NMEA_VERSION_4_10 : NMEA_VERSION_4_11;
+  return s.version == "2.3"    ? NMEA_VERSION_2_3
+         : s.version == "4.10" ? NMEA_VERSION_4_10
+                               : NMEA_VERSION_4_11;
 }
 
 int kinds_of(const Settings& s) {

@@ -74,7 +74,10 @@ std::string address_of(int fd) {
   getnameinfo(reinterpret_cast<sockaddr*>(&address), length, host, sizeof host, port, sizeof port,
               NI_NUMERICHOST | NI_NUMERICSERV);
   const bool six = address.ss_family == AF_INET6;
-  return (six ? "[" : "") + std::string(host) + (six ? "]:" : ":") + port;
+  std::string text = six ? "[" : "";  // appended: GCC 12 warns of "[" + std::string at -O3
+  text += host;
+  text += six ? "]:" : ":";
+  return text + port;
 }
 
 class FileOutput : public Output {

@@ -1,7 +1,7 @@
 #include "route.h"
 
-#include <GeographicLib/Geodesic.hpp>
 #include <nmea/units.h>
+#include <GeographicLib/Geodesic.hpp>
 
 #include <pugixml.hpp>
 
@@ -13,7 +13,6 @@
 
 namespace nmea_sim {
 namespace {
-
 
 double normalised(double degrees) {
   const double d = std::fmod(degrees, 360.0);

@@ -6,12 +6,12 @@
 
 #include <cstring>
 
-#include "engine/read/frame.h"
 #include "engine/portability.h"
+#include "engine/read/frame.h"
 #include "engine/read/stream_reader.h"
+#include "kinds/table.h"
 #include "state/numbering.h"
 #include "state/sky.h"
-#include "kinds/table.h"
 
 using nmea::detail::Kind;
 using nmea::detail::Line;

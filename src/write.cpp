@@ -1,8 +1,8 @@
 // nmea_write: the kinds of a mask, each by its writer of the table of kinds, from one context.
 #include <nmea/write.h>
 
-#include "output/write_context.h"
 #include "kinds/table.h"
+#include "output/write_context.h"
 
 using nmea::detail::WriteContext;
 

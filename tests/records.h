@@ -1,6 +1,7 @@
 // Whole records compared field by field: a failure names each field that differs, with both
-// values; the records of the first interface, of <nmea/sentences.h>, and nmea_gnss. Fields are compared byte for byte (so -0.0 differs from 0.0, and NaN equals itself),
-// and then the whole record, padding included.
+// values; the records of the first interface, of <nmea/sentences.h>, and nmea_gnss. Fields are
+// compared byte for byte (so -0.0 differs from 0.0, and NaN equals itself), and then the whole
+// record, padding included.
 #ifndef NMEAKIT_TESTS_RECORDS_H
 #define NMEAKIT_TESTS_RECORDS_H
 

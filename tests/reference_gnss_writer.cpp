@@ -224,9 +224,8 @@ std::string vtg(const Context& c) {
   const double magnetic = given ? g->course_magnetic : g->course - g->magnetic_variation;
   return framed("$" + c.talker + "VTG" + real(course, angle(g->course, 2), 2) + ",T" +
                 real(given || (course && has(g, NMEA_HAS_VARIATION)), angle(magnetic, 2), 2) +
-                ",M" +
-                real(speed, g->speed * 3600 / 1852, 3) + ",N" + real(speed, g->speed * 3.6, 3) +
-                ",K," + c.mode);
+                ",M" + real(speed, g->speed * 3600 / 1852, 3) + ",N" +
+                real(speed, g->speed * 3.6, 3) + ",K," + c.mode);
 }
 
 std::string gsa_run(const Context& c, const std::string& talker, const std::vector<int>& used,
@@ -330,8 +329,9 @@ std::string gsv(const Context& c) {
       if (set.size() > 36) continue;  // more than nine pages hold
       const int pages = (static_cast<int>(set.size()) + 3) / 4;
       for (int page = 0; page < pages; ++page) {
-        std::string body = "$" + std::string(talker_of(group)) + "GSV" +
-                           format(",%d,%d,%02d", pages, page + 1, static_cast<int>(set.size()));
+        std::string body = "$";  // appended: GCC 12 warns of "$" + std::string at -O3
+        body += talker_of(group);
+        body += "GSV" + format(",%d,%d,%02d", pages, page + 1, static_cast<int>(set.size()));
         for (int i = 4 * page; i < static_cast<int>(set.size()) && i < 4 * page + 4; ++i) {
           const nmea_gnss_satellite& s = *set[i];
           body += format(",%02d", written(c.r, s)) +
@@ -410,11 +410,10 @@ std::string dtm(const Context& c) {
     return offsets ? format(",%.4f,%c", std::fabs(v), v < 0 ? negative : positive)
                    : std::string(",,");
   };
-  return framed("$" + c.talker + "DTM," + g->datum + "," +
-                offset(g->datum_latitude_offset, 'N', 'S') +
-                offset(g->datum_longitude_offset, 'E', 'W') +
-                real(offsets, g->datum_altitude_offset, 3) + "," +
-                (has(g, NMEA_HAS_REFERENCE_DATUM) ? g->reference_datum : ""));
+  return framed(
+      "$" + c.talker + "DTM," + g->datum + "," + offset(g->datum_latitude_offset, 'N', 'S') +
+      offset(g->datum_longitude_offset, 'E', 'W') + real(offsets, g->datum_altitude_offset, 3) +
+      "," + (has(g, NMEA_HAS_REFERENCE_DATUM) ? g->reference_datum : ""));
 }
 
 }  // namespace

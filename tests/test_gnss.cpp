@@ -100,10 +100,10 @@ TEST(ReadSentence, EveryKindIntoItsRecord) {
                        .satellites = {{51, 37, 160, 37,
                                        NMEA_SAT_ELEVATION | NMEA_SAT_AZIMUTH | NMEA_SAT_SNR}},
                        .signal = 1,
-                       .present = NMEA_HAS_PAGES | NMEA_HAS_PAGE | NMEA_HAS_IN_VIEW |
-                                  NMEA_HAS_SIGNAL}}}},
+                       .present =
+                           NMEA_HAS_PAGES | NMEA_HAS_PAGE | NMEA_HAS_IN_VIEW | NMEA_HAS_SIGNAL}}}},
       {"$GBGSV,3,1,10,01,29,321,,03,12,292,,04,,345,,08,49,229,,B",  // a hex signal ID; an
-                                                                      // empty value is absent
+                                                                     // empty value is absent
        {.kind = NMEA_KIND_GSV,
         .talker = "GB",
         .system = NMEA_SYSTEM_BEIDOU,
@@ -116,8 +116,8 @@ TEST(ReadSentence, EveryKindIntoItsRecord) {
                                       {4, 0, 345, 0, NMEA_SAT_AZIMUTH},
                                       {8, 49, 229, 0, NMEA_SAT_ELEVATION | NMEA_SAT_AZIMUTH}},
                        .signal = 11,
-                       .present = NMEA_HAS_PAGES | NMEA_HAS_PAGE | NMEA_HAS_IN_VIEW |
-                                  NMEA_HAS_SIGNAL}}}},
+                       .present =
+                           NMEA_HAS_PAGES | NMEA_HAS_PAGE | NMEA_HAS_IN_VIEW | NMEA_HAS_SIGNAL}}}},
       {"$GNGSA,A,3,05,07,,,,,,,,,,,1.8,1.0,1.5,3",
        {.kind = NMEA_KIND_GSA,
         .talker = "GN",
@@ -155,8 +155,8 @@ TEST(ReadSentence, EveryKindIntoItsRecord) {
                        .time = {22, 54, 44, 500, 1},
                        .status = 'A',
                        .mode = 'D',
-                       .present = NMEA_HAS_POSITION | NMEA_HAS_TIME | NMEA_HAS_STATUS |
-                                  NMEA_HAS_MODE}}}},
+                       .present =
+                           NMEA_HAS_POSITION | NMEA_HAS_TIME | NMEA_HAS_STATUS | NMEA_HAS_MODE}}}},
       {"$GPGLL,9000.00,S,18000.00,W,,V,N",  // the pole and the antimeridian
        {.kind = NMEA_KIND_GLL,
         .talker = "GP",
@@ -228,8 +228,8 @@ TEST(ReadSentence, EveryKindIntoItsRecord) {
                        .longitude_offset = 0.07,
                        .altitude_offset = -47.7,
                        .reference = "W84",
-                       .present = NMEA_HAS_DATUM | NMEA_HAS_DATUM_OFFSETS |
-                                  NMEA_HAS_REFERENCE_DATUM}}}},
+                       .present =
+                           NMEA_HAS_DATUM | NMEA_HAS_DATUM_OFFSETS | NMEA_HAS_REFERENCE_DATUM}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
@@ -255,10 +255,10 @@ TEST(ReadSentence, RejectedSentencesChangeNothing) {
        NMEA_READ_MALFORMED},  // more mode letters than constellations
       {framed("$GPGLL,4916.45,N,,,225444.5,A,D"), NMEA_READ_MALFORMED},  // latitude alone
       {framed("$GPGLL,4916.45,N,12311.12,WW,225444.5,A,D"), NMEA_READ_MALFORMED},
-      {framed("$GPGSV,2,3,05,05,10,100,30"), NMEA_READ_MALFORMED},  // page 3 of 2
+      {framed("$GPGSV,2,3,05,05,10,100,30"), NMEA_READ_MALFORMED},   // page 3 of 2
       {framed("$GPGSV,10,1,05,05,10,100,30"), NMEA_READ_MALFORMED},  // ten pages
       {framed("$GPGSV,1,1,100,05,10,100,30"), NMEA_READ_MALFORMED},  // 100 in view
-      {framed("$GPGSV,1,1,01,05,1O,100,30"), NMEA_READ_MALFORMED},  // a letter O
+      {framed("$GPGSV,1,1,01,05,1O,100,30"), NMEA_READ_MALFORMED},   // a letter O
       {framed("$GPGSA,A,3,05,07,,,,,,,,,,,1.8,1.0,x"), NMEA_READ_MALFORMED},
       {framed("$GPZDA,201530,04,07,2026,x,00"), NMEA_READ_MALFORMED},
   };
@@ -437,7 +437,8 @@ TEST(Gnss, SetsReplaceTheirGroupAndAgeOut) {
     const char* sky;
     int distinct;
   } cases[] = {
-      {"one entry per signal; the system from the talker, each satellite by its number there (GLONASS 65 is slot 1)",
+      {"one entry per signal; the system from the talker, each satellite by its number there "
+       "(GLONASS 65 is slot 1)",
        {},
        "1.1.1:10/100/40 1.2.1:20/200/41 1.3.1:30/300/42 1.4.1:40/-/43 1.5.1:50/-/- "
        "1.1.6:10/100/30 1.2.6:20/200/31 2.1.1:15/150/35 4.5.1:25/250/-",
@@ -495,7 +496,7 @@ TEST(Gnss, UsedFlagsPerConstellation) {
       "$GAGSV,1,1,02,01,11,110,37,02,12,120,38,7",
   };
   std::string first = "$GNGSA,A,3", second = "$GNGSA,A,3";
-  for (int id = 1; id <= 12; ++id) first += "," + std::to_string(id);
+  for (int id = 1; id <= 12; ++id) (first += ",") += std::to_string(id);
   second += ",13,,,,,,,,,,,";
   const struct {
     const char* what;

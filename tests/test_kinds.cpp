@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nmea/nmea.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,7 +16,24 @@
 
 namespace {
 
-using nmea::detail::kKinds;
+// What the rows say, taken at compile time: the functions they name are the library's own,
+// which a shared library does not export.
+struct Row {
+  const char* code;
+  int kind;
+  int record_size;
+  const char* sample;
+  bool merges, writes;
+};
+constexpr auto kRows = [] {
+  std::array<Row, nmea::detail::kKindCount> rows{};
+  for (int i = 0; i < nmea::detail::kKindCount; ++i) {
+    const nmea::detail::Kind& k = nmea::detail::kKinds[i];
+    rows[i] = {
+        k.code, k.kind, k.record_size, k.sample, k.merge_gnss != nullptr, k.write_gnss != nullptr};
+  }
+  return rows;
+}();
 
 std::unique_ptr<nmea_gnss> fresh() {
   auto g = std::make_unique<nmea_gnss>();
@@ -27,7 +45,7 @@ std::unique_ptr<nmea_gnss> fresh() {
 // where it writes, and read again into a state that knows every value the first one knew, the
 // same. A kind added to the table is walked here whether or not it has a test of its own.
 TEST(Kinds, EveryRowReadMergedWrittenAndReadAgain) {
-  for (const nmea::detail::Kind& k : kKinds) {
+  for (const Row& k : kRows) {
     SCOPED_TRACE(k.sample);
     EXPECT_STREQ(nmea_kind_name(k.kind), k.code);
     EXPECT_EQ(nmea_kind_of(k.code), k.kind);
@@ -39,17 +57,17 @@ TEST(Kinds, EveryRowReadMergedWrittenAndReadAgain) {
     ASSERT_EQ(s.kind, k.kind);
     auto first = fresh();
     nmea_gnss_merge(&s, first.get());
-    if (k.merge_gnss == nullptr) {
+    if (!k.merges) {
       EXPECT_TRUE(nmea_test::same_values(*first, *fresh())) << "a kind without a merge merges "
                                                                "nothing";
       continue;
     }
     EXPECT_FALSE(nmea_test::same_values(*first, *fresh())) << "the sample gives the state values";
-    if (k.write_gnss == nullptr) continue;
+    if (!k.writes) continue;
     char area[1024];
     nmea_write_report report;
-    const int n = nmea_write(area, sizeof area, first.get(), NMEA_WRITE_KIND(k.kind), nullptr,
-                             &report);
+    const int n =
+        nmea_write(area, sizeof area, first.get(), NMEA_WRITE_KIND(k.kind), nullptr, &report);
     ASSERT_GE(report.sentences, 1) << "a state with the sample's values writes the kind";
     EXPECT_EQ(report.written, NMEA_WRITE_KIND(k.kind));
     auto again = fresh();
@@ -84,9 +102,8 @@ TEST(Kinds, NamesAndCodes) {
 TEST(Numbering, BothStatesAgreeOnEveryNumber) {
   for (const char* talker : {"GP", "GL", "GA", "GB", "BD", "GQ", "GI", "GN"}) {
     for (int n = 1; n <= 999; ++n) {
-      const std::string gsv =
-          nmea_test::framed(std::string("$") + talker + "GSV,1,1,01," + std::to_string(n) +
-                            ",45,100,40");
+      const std::string gsv = nmea_test::framed(std::string("$") + talker + "GSV,1,1,01," +
+                                                std::to_string(n) + ",45,100,40");
       const std::string gsa = nmea_test::framed(std::string("$") + talker + "GSA,A,3," +
                                                 std::to_string(n) + ",,,,,,,,,,,,1.0,1.0,1.0");
       SCOPED_TRACE(gsv);
@@ -133,10 +150,10 @@ TEST(Numbering, RangesAndTheirEdges) {
       {159, NMEA_SYSTEM_UNKNOWN, NMEA_SYSTEM_UNKNOWN, 0},
       {193, NMEA_SYSTEM_UNKNOWN, NMEA_SYSTEM_QZSS, 1},
       {200, NMEA_SYSTEM_UNKNOWN, NMEA_SYSTEM_QZSS, 8},
-      {201, NMEA_SYSTEM_UNKNOWN, NMEA_SYSTEM_BEIDOU, 1},   // Quectel's BeiDou
-      {201, NMEA_SYSTEM_GPS, NMEA_SYSTEM_QZSS, 9},         // u-blox's 4.10 QZSS
+      {201, NMEA_SYSTEM_UNKNOWN, NMEA_SYSTEM_BEIDOU, 1},  // Quectel's BeiDou
+      {201, NMEA_SYSTEM_GPS, NMEA_SYSTEM_QZSS, 9},        // u-blox's 4.10 QZSS
       {202, NMEA_SYSTEM_GPS, NMEA_SYSTEM_QZSS, 10},
-      {203, NMEA_SYSTEM_GPS, NMEA_SYSTEM_BEIDOU, 3},       // by number past GPS's ranges
+      {203, NMEA_SYSTEM_GPS, NMEA_SYSTEM_BEIDOU, 3},  // by number past GPS's ranges
       {263, NMEA_SYSTEM_UNKNOWN, NMEA_SYSTEM_BEIDOU, 63},
       {264, NMEA_SYSTEM_UNKNOWN, NMEA_SYSTEM_UNKNOWN, 0},
       {301, NMEA_SYSTEM_UNKNOWN, NMEA_SYSTEM_GALILEO, 1},

@@ -139,8 +139,8 @@ TEST(Parse, ValuesOutsideTheirRangesAreLeftOut) {
        "second 61"},
       {sentence("$GPGGA,245959,4807.038,N,01131.000,E,1,08"), NMEA_GGA_TIME, NMEA_GGA_LATITUDE,
        "hour 24"},
-      {sentence("$GPGGA,123519,4807.038,X,01131.000,E,1,08"), NMEA_GGA_LATITUDE,
-       NMEA_GGA_LONGITUDE, "hemisphere X"},
+      {sentence("$GPGGA,123519,4807.038,X,01131.000,E,1,08"), NMEA_GGA_LATITUDE, NMEA_GGA_LONGITUDE,
+       "hemisphere X"},
       {sentence("$GPGGA,123519,4807.038,N,01131.000,E,1,08,,,,,,,1024"),
        NMEA_GGA_DIFFERENTIAL_STATION, NMEA_GGA_TIME, "station 1024"},
   };
@@ -159,8 +159,7 @@ TEST(Parse, ValuesOutsideTheirRangesAreLeftOut) {
   } rmc[] = {
       {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,320610,,"), NMEA_RMC_DATE,
        "day 32"},
-      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,001299,,"), NMEA_RMC_DATE,
-       "day 0"},
+      {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,001299,,"), NMEA_RMC_DATE, "day 0"},
       {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,011399,,"), NMEA_RMC_DATE,
        "month 13"},
       {sentence("$GPRMC,123519,A,4807.038,N,01131.000,E,0.0,0.0,010099,,"), NMEA_RMC_DATE,

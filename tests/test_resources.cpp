@@ -184,7 +184,16 @@ nmea_info deepest_state(double value) {
 TEST(Stack, GenerateNeedsAtMostTwoKibibytes) {
   static PaintedStack stack;
   long deepest = 0;
-  for (const double value : {DBL_MAX, -DBL_MAX, 4.9e-324, -2.2250738585072009e-308, 1e300, 0.0}) {
+  const double values[] = {DBL_MAX, -DBL_MAX, 4.9e-324, -2.2250738585072009e-308, 1e300, 0.0};
+  // Each once first: with the shared library, the dynamic linker binds each symbol at its first
+  // call, on the caller's stack (3.9 KB of it on x86-64).
+  for (const double value : values) {
+    static nmea_info info;
+    info = deepest_state(value);
+    static char area[16384];
+    nmea_generate(area, sizeof area, &info, NMEA_MASK_ALL);
+  }
+  for (const double value : values) {
     static nmea_info info;
     info = deepest_state(value);
     static char area[16384];

@@ -27,8 +27,9 @@ namespace {
 using nmea_test::four_constellations;
 using nmea_test::GuardedArea;
 
-// The bits of the kinds that nmea_write writes, from the table of kinds.
-const int kWrittenKinds = [] {
+// The bits of the kinds that nmea_write writes, from the table of kinds (at compile time: the
+// writers themselves are the library's own, which a shared library does not export).
+constexpr int kWrittenKinds = [] {
   int bits = 0;
   for (const nmea::detail::Kind& k : nmea::detail::kKinds) {
     if (k.write_gnss != nullptr) bits |= NMEA_WRITE_KIND(k.kind);

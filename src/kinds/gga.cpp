@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "kinds/kind.h"
+#include "kinds/table.h"
 #include "output/write_context.h"
 #include "state/sky.h"
-#include "kinds/table.h"
 
 namespace nmea::detail {
 namespace {

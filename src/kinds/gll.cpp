@@ -1,9 +1,9 @@
 // GLL, geographic position: position, time, status and, from NMEA 2.3, the mode.
 //   $GNGLL,4404.14012,N,12118.85993,W,001037.00,A,A*67
 #include "kinds/kind.h"
+#include "kinds/table.h"
 #include "output/write_context.h"
 #include "state/sky.h"
-#include "kinds/table.h"
 
 namespace nmea::detail {
 

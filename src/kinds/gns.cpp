@@ -2,9 +2,9 @@
 // altitude, geoid separation, differential data and, from NMEA 4.10, the navigational status.
 //   $GNGNS,145339.00,4724.5292786,N,00937.0838968,E,AANA,22,0.5,367.334,100.143,,,V*19
 #include "kinds/kind.h"
+#include "kinds/table.h"
 #include "output/write_context.h"
 #include "state/sky.h"
-#include "kinds/table.h"
 
 namespace nmea::detail {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "state/numbering.h"
 #include "kinds/kind.h"
+#include "kinds/table.h"
 #include "output/write_context.h"
+#include "state/numbering.h"
 #include "state/satellite_slots.h"
 #include "state/sky.h"
-#include "kinds/table.h"
 
 namespace nmea::detail {
 namespace {
@@ -300,8 +300,7 @@ int write_gsa_gnss(char* area, int capacity, const WriteContext& o) {
   const nmea_gnss* g = o.g;
   if (!o.version->ids) {
     const UsedNumbers used(o, false);
-    put_gsa_run(out, o, o.talker, used.numbers, used.count, fix_mode_of(o, NMEA_SYSTEM_UNKNOWN),
-                0);
+    put_gsa_run(out, o, o.talker, used.numbers, used.count, fix_mode_of(o, NMEA_SYSTEM_UNKNOWN), 0);
     return out.finish();
   }
   unsigned groups = o.in_view;

@@ -2,8 +2,8 @@
 // latitude, longitude and altitude, in metres.
 //   $GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E
 #include "kinds/kind.h"
-#include "output/write_context.h"
 #include "kinds/table.h"
+#include "output/write_context.h"
 
 namespace nmea::detail {
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <utility>
 
-#include "state/numbering.h"
 #include "kinds/kind.h"
+#include "kinds/table.h"
 #include "output/write_context.h"
+#include "state/numbering.h"
 #include "state/satellite_slots.h"
 #include "state/sky.h"
-#include "kinds/table.h"
 
 namespace nmea::detail {
 namespace {

@@ -1,8 +1,8 @@
 // HDT, heading, degrees true.
 //   $HEHDT,341.8,T*21
 #include "kinds/kind.h"
-#include "output/write_context.h"
 #include "kinds/table.h"
+#include "output/write_context.h"
 
 namespace nmea::detail {
 

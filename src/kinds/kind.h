@@ -15,9 +15,9 @@
 #include <cstring>
 
 #include "engine/digits.h"
+#include "engine/portability.h"
 #include "engine/read/field_reader.h"
 #include "engine/read/frame.h"
-#include "engine/portability.h"
 #include "engine/write/sentence_fields.h"
 #include "engine/write/sentence_writer.h"
 

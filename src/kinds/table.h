@@ -23,21 +23,21 @@
 // ROW(CODE, record, merge or no_merge, write or no_write, sample), one a kind, in the order
 // nmea_write writes them: the fix, RMC first (its date makes the times of GGA, GNS and GLL
 // whole for readers such as gpsd), then the satellites, then the rest.
-#define NMEA_KIND_ROWS(ROW)                                                                    \
-  ROW(RMC, rmc, merge, write,                                                                  \
-      "$GNRMC,053232.438,A,3114.8789,N,12135.2442,E,0.26,167.42,020315,,,A*70")                \
-  ROW(VTG, vtg, merge, write, "$GPVTG,220.86,T,,M,2.550,N,4.724,K,A*34")                       \
-  ROW(GGA, gga, merge, write,                                                                  \
-      "$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*76")                \
-  ROW(GNS, gns, merge, write,                                                                  \
-      "$GNGNS,103138.00,5233.2246,N,01324.7641,E,ANNNNN,09,1.09,43.5,44.1,,,V*22")             \
-  ROW(GLL, gll, merge, write, "$GPGLL,4916.45,N,12311.12,W,225444,A,A*5C")                     \
-  ROW(GSA, gsa, merge, write, "$GPGSA,A,3,14,30,09,29,02,27,04,31,,,,,2.3,1.0,2.0*35")         \
-  ROW(GSV, gsv, merge, write, "$GPGSV,1,1,03,28,28,095,33,04,30,150,46,02,07,178,32*4D")       \
-  ROW(ZDA, zda, merge, write, "$GPZDA,160012.71,11,03,2004,-1,00*7D")                          \
-  ROW(GST, gst, merge, write, "$GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E")                        \
-  ROW(HDT, hdt, merge, write, "$HEHDT,341.8,T*21")                                             \
-  ROW(TXT, txt, merge, write, "$GNTXT,01,01,02,u-blox AG - www.u-blox.com*4E")                 \
+#define NMEA_KIND_ROWS(ROW)                                                              \
+  ROW(RMC, rmc, merge, write,                                                            \
+      "$GNRMC,053232.438,A,3114.8789,N,12135.2442,E,0.26,167.42,020315,,,A*70")          \
+  ROW(VTG, vtg, merge, write, "$GPVTG,220.86,T,,M,2.550,N,4.724,K,A*34")                 \
+  ROW(GGA, gga, merge, write,                                                            \
+      "$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*76")          \
+  ROW(GNS, gns, merge, write,                                                            \
+      "$GNGNS,103138.00,5233.2246,N,01324.7641,E,ANNNNN,09,1.09,43.5,44.1,,,V*22")       \
+  ROW(GLL, gll, merge, write, "$GPGLL,4916.45,N,12311.12,W,225444,A,A*5C")               \
+  ROW(GSA, gsa, merge, write, "$GPGSA,A,3,14,30,09,29,02,27,04,31,,,,,2.3,1.0,2.0*35")   \
+  ROW(GSV, gsv, merge, write, "$GPGSV,1,1,03,28,28,095,33,04,30,150,46,02,07,178,32*4D") \
+  ROW(ZDA, zda, merge, write, "$GPZDA,160012.71,11,03,2004,-1,00*7D")                    \
+  ROW(GST, gst, merge, write, "$GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E")                  \
+  ROW(HDT, hdt, merge, write, "$HEHDT,341.8,T*21")                                       \
+  ROW(TXT, txt, merge, write, "$GNTXT,01,01,02,u-blox AG - www.u-blox.com*4E")           \
   ROW(DTM, dtm, merge, write, "$GPDTM,W84,,0.0,N,0.0,E,0.0,W84*6F")
 
 namespace nmea::detail {
@@ -53,8 +53,8 @@ using WriteGnss = int (*)(char* area, int capacity, const WriteContext& o);
 
 // A kind of sentence, as its row of the table says: what the library does with it.
 struct Kind {
-  const char* code;  // the three letters after the talker
-  int kind;          // NMEA_KIND_*
+  const char* code;      // the three letters after the talker
+  int kind;              // NMEA_KIND_*
   unsigned code_number;  // kind_code() of the letters
   int record_size;       // bytes of its record
   ReadSentence read_sentence;
@@ -67,25 +67,26 @@ struct Kind {
 #define NMEA_KIND_no_merge(record) nullptr
 #define NMEA_KIND_write(record) write_##record##_gnss
 #define NMEA_KIND_no_write(record) nullptr
-#define NMEA_KIND_DECLARE_merge(record) void merge_##record##_gnss(const nmea_sentence&, nmea_gnss*);
+#define NMEA_KIND_DECLARE_merge(record) \
+  void merge_##record##_gnss(const nmea_sentence&, nmea_gnss*);
 #define NMEA_KIND_DECLARE_no_merge(record)
 #define NMEA_KIND_DECLARE_write(record) int write_##record##_gnss(char*, int, const WriteContext&);
 #define NMEA_KIND_DECLARE_no_write(record)
 
-#define NMEA_KIND_DECLARE(CODE, record, merges, writes, sample)   \
+#define NMEA_KIND_DECLARE(CODE, record, merges, writes, sample)  \
   int read_##record##_sentence(const Sentence&, nmea_sentence*); \
   NMEA_KIND_DECLARE_##merges(record) NMEA_KIND_DECLARE_##writes(record)
 NMEA_KIND_ROWS(NMEA_KIND_DECLARE)
 #undef NMEA_KIND_DECLARE
 
-#define NMEA_KIND_ROW(CODE, record, merges, writes, sample)                             \
-  Kind{#CODE,                                                                           \
-       NMEA_KIND_##CODE,                                                                \
-       kind_code(#CODE),                                                                \
-       static_cast<int>(sizeof(std::declval<nmea_sentence>().as.record)),               \
-       read_##record##_sentence,                                                        \
-       NMEA_KIND_##merges(record),                                                      \
-       NMEA_KIND_##writes(record),                                                      \
+#define NMEA_KIND_ROW(CODE, record, merges, writes, sample)               \
+  Kind{#CODE,                                                             \
+       NMEA_KIND_##CODE,                                                  \
+       kind_code(#CODE),                                                  \
+       static_cast<int>(sizeof(std::declval<nmea_sentence>().as.record)), \
+       read_##record##_sentence,                                          \
+       NMEA_KIND_##merges(record),                                        \
+       NMEA_KIND_##writes(record),                                        \
        sample},
 inline constexpr Kind kKinds[] = {NMEA_KIND_ROWS(NMEA_KIND_ROW)};
 #undef NMEA_KIND_ROW
@@ -96,7 +97,7 @@ inline constexpr int kKindCount = sizeof kKinds / sizeof kKinds[0];
 constexpr bool kinds_are_sound() {
   for (int i = 0; i < kKindCount; ++i) {
     const Kind& k = kKinds[i];
-    if (k.kind <= 0 || k.kind >= NMEA_KINDS) return false;  // NMEA_KINDS is one past the last
+    if (k.kind <= 0 || k.kind >= NMEA_KINDS) return false;      // NMEA_KINDS is one past the last
     if (k.write_gnss != nullptr && k.kind >= 31) return false;  // its NMEA_WRITE_KIND bit
     for (int j = 0; j < i; ++j) {
       if (kKinds[j].kind == k.kind || kKinds[j].code_number == k.code_number) return false;
@@ -104,8 +105,9 @@ constexpr bool kinds_are_sound() {
   }
   return true;
 }
-static_assert(kinds_are_sound(), "each kind has its own number below NMEA_KINDS and its own "
-                                 "code, and a kind nmea_write writes has a bit below 31");
+static_assert(kinds_are_sound(),
+              "each kind has its own number below NMEA_KINDS and its own "
+              "code, and a kind nmea_write writes has a bit below 31");
 constexpr int highest_kind() {
   int most = 0;
   for (const Kind& k : kKinds) most = k.kind > most ? k.kind : most;

@@ -1,8 +1,8 @@
 // TXT, text transmission: one sentence of a message of up to 99, linked by their identifier.
 //   $GNTXT,01,01,02,u-blox AG - www.u-blox.com*4E
 #include "kinds/kind.h"
-#include "output/write_context.h"
 #include "kinds/table.h"
+#include "output/write_context.h"
 
 namespace nmea::detail {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "kinds/kind.h"
+#include "kinds/table.h"
 #include "output/write_context.h"
 #include "state/sky.h"
-#include "kinds/table.h"
 
 namespace nmea::detail {
 namespace {
@@ -60,15 +60,15 @@ int read_vtg(const Sentence& s, nmea_gpvtg* r) {
   reset_vtg(r);
   FieldReader f(s);
   int& p = r->present;
-  const bool tagged = s.count() != 4;
+  const bool untagged = s.count() == 4;  // NMEA 2.0's, without the unit letters
   mark_if(p, NMEA_VTG_COURSE_TRUE, f.real(&r->course_true));
-  if (tagged) f.letter(&r->course_true_tag);
+  if (!untagged) f.letter(&r->course_true_tag);
   mark_if(p, NMEA_VTG_COURSE_MAGNETIC, f.real(&r->course_magnetic));
-  if (tagged) f.letter(&r->course_magnetic_tag);
+  if (!untagged) f.letter(&r->course_magnetic_tag);
   mark_if(p, NMEA_VTG_SPEED_KNOTS, f.real(&r->speed_knots));
-  if (tagged) f.letter(&r->speed_knots_tag);
+  if (!untagged) f.letter(&r->speed_knots_tag);
   mark_if(p, NMEA_VTG_SPEED_KMH, f.real(&r->speed_kmh));
-  if (tagged) {
+  if (!untagged) {
     f.letter(&r->speed_kmh_tag);
     f.letter(&r->mode_indicator);
   }
@@ -174,8 +174,7 @@ int write_vtg_gnss(char* area, int capacity, const WriteContext& o) {
   // Magnetic course: the state's, else the true course less the variation (east positive).
   const bool magnetic = course && holds(o, NMEA_HAS_VARIATION);
   const bool given = o.quality > 0 && holds(o, NMEA_HAS_COURSE_MAGNETIC);
-  const double magnetic_course =
-      given ? g->course_magnetic : g->course - g->magnetic_variation;
+  const double magnetic_course = given ? g->course_magnetic : g->course - g->magnetic_variation;
   out.sentence([&](auto w) NMEA_ALWAYS_INLINE_LAMBDA {
     put_address(w, o.talker, "VTG");
     put_real_or_empty<2>(w, course, written_angle<2>(g->course));

@@ -1,8 +1,8 @@
 // ZDA, time and date: UTC, the date with its four-digit year, and the local zone.
 //   $GPZDA,160012.71,11,03,2004,-1,00*7D
 #include "kinds/kind.h"
-#include "output/write_context.h"
 #include "kinds/table.h"
+#include "output/write_context.h"
 
 namespace nmea::detail {
 

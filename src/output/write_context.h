@@ -117,7 +117,8 @@ struct WriteContext {
 
 // The context of writing `g` with `options` (null for the defaults), reporting to `report`
 // (which may be null).
-WriteContext context_of(const nmea_gnss* g, const nmea_write_options* options, nmea_write_report* report);
+WriteContext context_of(const nmea_gnss* g, const nmea_write_options* options,
+                        nmea_write_report* report);
 
 // The entries of the state, within its array.
 inline int entry_count(const nmea_gnss* g) {
@@ -368,7 +369,9 @@ NMEA_FIELD void put_metres(Writer& w, const WriteContext& o, bool known, double 
 }
 
 // The fix and its position are known: where there is no fix, the position fields are empty.
-inline bool positioned(const WriteContext& o) { return o.quality > 0 && holds(o, NMEA_HAS_POSITION); }
+inline bool positioned(const WriteContext& o) {
+  return o.quality > 0 && holds(o, NMEA_HAS_POSITION);
+}
 
 }  // namespace nmea::detail
 

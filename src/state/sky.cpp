@@ -126,8 +126,9 @@ void merge_gsv_page(nmea_gnss* g, const nmea_gsv& page, int source) {
   for (int j = 0; j < count && p.count < capacity; ++j) {
     const nmea_gsv_satellite& in = page.satellites[j];
     const Placed placed = place(in.id, source);
-    if (placed.system == NMEA_SYSTEM_UNKNOWN) continue;  // an empty block, a placeholder, or a
-                                                         // number that no range holds
+    if (placed.system == NMEA_SYSTEM_UNKNOWN)
+      continue;  // an empty block, a placeholder, or a
+                 // number that no range holds
     nmea_gnss_satellite& out = p.satellites[p.count++];
     out.system = static_cast<unsigned char>(placed.system);
     out.signal = static_cast<unsigned char>(signal);

@@ -128,8 +128,7 @@ class FieldReader {
     const Field letter = next();
     if (number.empty() && letter.empty()) return false;
     double v = 0;
-    if (!parse_decimal_field(number.text, number.text + number.length, &v) ||
-        letter.length != 1) {
+    if (!parse_decimal_field(number.text, number.text + number.length, &v) || letter.length != 1) {
       return fail();
     }
     const char h = letter.text[0];
@@ -206,8 +205,7 @@ class FieldReader {
     const Field letter = next();
     if (number.empty()) return false;  // a letter alone says nothing
     double v = 0;
-    if (!parse_decimal_field(number.text, number.text + number.length, &v) ||
-        letter.length > 1) {
+    if (!parse_decimal_field(number.text, number.text + number.length, &v) || letter.length > 1) {
       return fail();
     }
     const char h = letter.length == 1 ? letter.text[0] : 0;
@@ -266,8 +264,7 @@ class FieldReader {
     const Field letter = next();
     if (number.empty() && letter.empty()) return Taken::empty;
     double v = 0;
-    if (!parse_decimal_field(number.text, number.text + number.length, &v) ||
-        letter.length != 1) {
+    if (!parse_decimal_field(number.text, number.text + number.length, &v) || letter.length != 1) {
       fail();
       return Taken::no;
     }
