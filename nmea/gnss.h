@@ -63,8 +63,8 @@ typedef struct nmea_gnss_reading {
 } nmea_gnss_reading;
 
 /** The receiver's state. A value is known only where its NMEA_HAS_ bit is set in `present`;
-    a sentence that does not give a value leaves it as it was. sizeof is 2,560 bytes on
-    x86-64 and on 32-bit ARM, with 64 satellites. */
+    a sentence that does not give a value leaves it as it was. sizeof is 2,552 bytes on
+    x86-64, with 64 satellites. */
 typedef struct nmea_gnss {
   unsigned long long present; /* NMEA_HAS_ bits */
   nmea_date date;             /* from ZDA, or RMC read as 2000 to 2099 */
@@ -113,7 +113,11 @@ NMEA_API void nmea_gnss_init(nmea_gnss* g);
 /** Merges one sentence into `g`: its values, its satellites (a complete GSV set replaces the
     entries of its talker and signal; a set still arriving waits apart; entries whose set has
     not come for two fix epochs go), its used satellites (each GSA speaks for its own
-    constellation), or its text. */
+    constellation), or its text. A record that a program made itself is taken as safely as a
+    read one: every count and index it holds is bounded to its arrays (a GSV's `count` to 4, a
+    TXT's `length` to NMEA_TXT_MAX, a system past NMEA_SYSTEMS to none), and so are the counts
+    of the state (`satellite_count` and the texts' lengths). A kind that has no place in the
+    state changes nothing. */
 NMEA_API void nmea_gnss_merge(const nmea_sentence* s, nmea_gnss* g);
 
 /** Reads one sentence and merges it; NMEA_READ_OK, or why it was rejected (nothing merged). */
