@@ -522,6 +522,13 @@ TEST(Gnss, UsedFlagsPerConstellation) {
       {"a second GSA after one of twelve goes on",
        {first + ",1.8,1.0,1.5,1", second + ",1.8,1.0,1.5,1"},
        "1.1.1 1.2.1 1.1.6"},
+      {"a GSA after another kind starts afresh, even after one of twelve",
+       {first + ",1.8,1.0,1.5,1", "$GPGGA,000002,,,,,1,13,,,,,,,", second + ",1.8,1.0,1.5,1"},
+       ""},
+      {"a run of another constellation's GSA between does not break it",
+       {first + ",1.8,1.0,1.5,1", "$GNGSA,A,3,65,,,,,,,,,,,,1.8,1.0,1.5,2",
+        second + ",1.8,1.0,1.5,1"},
+       "1.1.1 1.2.1 1.1.6 2.1.1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -544,6 +551,30 @@ TEST(Gnss, UsedFlagsPerConstellation) {
   }
 }
 
+// VTG's speed: knots where it gives them (as gpsd), else km/h, into metres per second.
+TEST(Gnss, VtgSpeedsAndCourses) {
+  const struct {
+    const char* body;
+    double speed;  // m/s
+  } cases[] = {
+      {"$GPVTG,10.0,T,,M,5.0,N,20.0,K,A", 5.0 * NMEA_MPS_PER_KNOT},
+      {"$GPVTG,10.0,T,,M,,N,36.0,K,A", 36.0 / NMEA_KMH_PER_MPS},
+      {"$GPVTG,10.0,12.5,5.0,9.26", 5.0 * NMEA_MPS_PER_KNOT},  // NMEA 2.0
+      {"$GPVTG,10.0,12.5,,9.0", 9.0 / NMEA_KMH_PER_MPS},
+      {"$GPVTG,10.0,T,,M,5.0,K,36.0,K,A", 36.0 / NMEA_KMH_PER_MPS},  // knots marked K: not knots
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    auto g = fresh();
+    merge_all(g.get(), {c.body});
+    EXPECT_EQ(g->speed, c.speed);
+    EXPECT_EQ(g->course, 10.0);
+  }
+  auto g = fresh();
+  merge_all(g.get(), {"$GPVTG,10.0,T,12.5,M,5.0,N,9.26,K,N"});
+  EXPECT_EQ(g->present & (NMEA_HAS_SPEED | NMEA_HAS_COURSE), 0u) << "mode N: not valid";
+}
+
 TEST(Gnss, TextMessagesAssembled) {
   const struct {
     const char* what;
@@ -562,16 +593,36 @@ TEST(Gnss, TextMessagesAssembled) {
         "$GPTXT,03,02,01,b"},
        "ANTSTATUS=OK",
        2},
+      {"the next message starts empty",
+       {"$GPTXT,02,01,01,first, ", "$GPTXT,02,02,01,second", "$GPTXT,01,01,03,third"},
+       "third",
+       3},
+      {"a first part again starts the message again",
+       {"$GPTXT,02,01,01,lost", "$GPTXT,02,01,04,kept ", "$GPTXT,02,02,04,whole"},
+       "kept whole",
+       4},
+      {"a part of another identifier drops the message",
+       {"$GPTXT,01,01,05,old", "$GPTXT,02,01,01,a", "$GPTXT,02,02,09,b"},
+       "old",
+       5},
+      {"a part of another total drops the message",
+       {"$GPTXT,01,01,05,old", "$GPTXT,02,01,01,a", "$GPTXT,03,02,01,b"},
+       "old",
+       5},
+      {"the codes decoded", {"$GPTXT,01,01,06,a^2Cb^5E"}, "a,b^", 6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto g = fresh();
     merge_all(g.get(), c.sentences);
-    EXPECT_STREQ(g->text, c.text);
-    EXPECT_EQ(g->text_length, static_cast<int>(std::strlen(c.text)));
+    EXPECT_EQ(std::string(g->text, g->text_length), c.text);
     EXPECT_EQ(g->text_identifier, c.identifier);
     EXPECT_NE(g->present & NMEA_HAS_TEXT, 0u);
   }
+  // A NUL of "^00" stays in the text, which its length tells.
+  auto nul = fresh();
+  merge_all(nul.get(), {"$GPTXT,01,01,06,a^00b"});
+  EXPECT_EQ(std::string(nul->text, nul->text_length), std::string("a\0b", 3));
   // Five sentences of 61 characters: the state keeps the first four, and its end.
   auto g = fresh();
   for (int n = 1; n <= 5; ++n) {
@@ -584,6 +635,113 @@ TEST(Gnss, TextMessagesAssembled) {
 
 // The same bytes give the same state however they are split, through the stream reader, and
 // the same as whole-text parsing; the handler sees every sentence, the rejected ones too.
+// Records a program made itself, and states it set: the merge bounds every count and index it
+// uses (run under AddressSanitizer, a write or read past an array fails the test).
+TEST(Gnss, HostileRecordsAndStatesStayWithinTheirArrays) {
+  const struct {
+    const char* what;
+    void (*make)(nmea_sentence*);
+  } records[] = {
+      {"a GSA of system 8",
+       [](nmea_sentence* s) {
+         s->kind = NMEA_KIND_GSA;
+         s->system = 8;
+         s->as.gsa = {.fix_mode = 3, .ids = {5, 7}, .present = NMEA_HAS_IDS | NMEA_HAS_FIX_MODE};
+       }},
+      {"a GSA of system 255 and system ID 200",
+       [](nmea_sentence* s) {
+         s->kind = NMEA_KIND_GSA;
+         s->system = 255;
+         s->as.gsa = {.fix_mode = 258,
+                      .ids = {-5, 100000},
+                      .system_id = 200,
+                      .present = NMEA_HAS_IDS | NMEA_HAS_FIX_MODE | NMEA_HAS_SYSTEM_ID};
+       }},
+      {"a GSV of 100 satellites",
+       [](nmea_sentence* s) {
+         s->kind = NMEA_KIND_GSV;
+         s->system = NMEA_SYSTEM_GPS;
+         s->as.gsv = {.pages = 1,
+                      .page = 1,
+                      .in_view = 100,
+                      .count = 100,
+                      .satellites = {{5, 10, 10, 30, 7}},
+                      .present = NMEA_HAS_PAGES | NMEA_HAS_PAGE};
+       }},
+      {"a GSV of -3 satellites and system -1",
+       [](nmea_sentence* s) {
+         s->kind = NMEA_KIND_GSV;
+         s->system = -1;
+         s->as.gsv = {
+             .pages = 1, .page = 1, .count = -3, .present = NMEA_HAS_PAGES | NMEA_HAS_PAGE};
+       }},
+      {"a TXT of 1000 bytes",
+       [](nmea_sentence* s) {
+         s->kind = NMEA_KIND_TXT;
+         s->as.txt = {.total = 1, .number = 1, .length = 1000, .present = NMEA_HAS_TEXT};
+         std::memset(s->as.txt.text, 'x', sizeof s->as.txt.text);
+       }},
+      {"a TXT of -1 bytes",
+       [](nmea_sentence* s) {
+         s->kind = NMEA_KIND_TXT;
+         s->as.txt = {.total = 1, .number = 1, .length = -1, .present = NMEA_HAS_TEXT};
+       }},
+      {"a GNS whose modes have no NUL",
+       [](nmea_sentence* s) {
+         s->kind = NMEA_KIND_GNS;
+         s->as.gns.present = NMEA_HAS_MODE;
+         std::memset(s->as.gns.modes, 'A', sizeof s->as.gns.modes);
+       }},
+      {"a DTM whose codes have no NUL",
+       [](nmea_sentence* s) {
+         s->kind = NMEA_KIND_DTM;
+         s->as.dtm.present = NMEA_HAS_DATUM | NMEA_HAS_REFERENCE_DATUM;
+         std::memset(s->as.dtm.datum, 'W', sizeof s->as.dtm.datum);
+         std::memset(s->as.dtm.reference, 'W', sizeof s->as.dtm.reference);
+       }},
+  };
+  const struct {
+    const char* what;
+    void (*spoil)(nmea_gnss*);
+  } states[] = {
+      {"a state of 1000 entries", [](nmea_gnss* g) { g->satellite_count = 1000; }},
+      {"a state of -5 entries", [](nmea_gnss* g) { g->satellite_count = -5; }},
+      {"a set arriving of 1000",
+       [](nmea_gnss* g) {
+         g->reading.pending.count = 1000;
+         g->reading.pending.next = 2;
+         g->reading.pending.pages = 3;
+       }},
+      {"a text arriving of 5000 bytes",
+       [](nmea_gnss* g) {
+         g->reading.text_length = 5000;
+         g->reading.text_next = 2;
+         g->reading.text_total = 3;
+       }},
+  };
+  for (const auto& state : states) {
+    for (const auto& record : records) {
+      SCOPED_TRACE(std::string(state.what) + ", " + record.what);
+      auto g = fresh();
+      merge_all(g.get(),
+                {"$GPGSV,1,1,02,05,10,100,30,07,20,200,31", "$GPGGA,000001,,,,,1,,,,,,,,"});
+      state.spoil(g.get());
+      nmea_sentence s;
+      std::memset(&s, 0, sizeof s);
+      record.make(&s);
+      nmea_gnss_merge(&s, g.get());
+      merge_all(g.get(), {"$GPGSV,1,1,01,09,10,100,30", "$GPTXT,03,02,01,more",
+                          "$GPGSA,A,3,09,,,,,,,,,,,,1.0,1.0,1.0"});
+      EXPECT_GE(g->satellite_count, 0);
+      EXPECT_LE(g->satellite_count, NMEA_GNSS_MAX_SATELLITES);
+      EXPECT_LE(g->text_length, NMEA_GNSS_TEXT_MAX);
+      EXPECT_EQ(std::strlen(g->modes) < sizeof g->modes, true);
+      EXPECT_LT(std::strlen(g->datum), sizeof g->datum);
+      for (const unsigned char mode : g->fix_mode) EXPECT_LE(mode, 3);
+    }
+  }
+}
+
 TEST(Gnss, StreamChunksTextAndHandlerAgree) {
   const std::uint64_t seed = nmea_test::seed();
   SCOPED_TRACE(nmea_test::seed_note(seed));

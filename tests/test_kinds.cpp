@@ -29,8 +29,7 @@ constexpr auto kRows = [] {
   std::array<Row, nmea::detail::kKindCount> rows{};
   for (int i = 0; i < nmea::detail::kKindCount; ++i) {
     const nmea::detail::Kind& k = nmea::detail::kKinds[i];
-    rows[i] = {
-        k.code, k.kind, k.record_size, k.sample, k.merge_gnss != nullptr, k.write_gnss != nullptr};
+    rows[i] = {k.code, k.kind, k.record_size, k.sample, k.merges, k.writes};
   }
   return rows;
 }();

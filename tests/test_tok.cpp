@@ -157,6 +157,15 @@ TEST(Printf, Conversions) {
                             4000000000u, 'z', INT64_MIN, 300, std::size_t{9}, 1.5, 0.25);
        },
        "$ab,ff,FF,10,4000000000,z,-9223372036854775808,44,9,1.500000e+00,0.25"},
+      {"flags and length modifiers handed to the C library",
+       [](char* a, int n) {
+         return nmea_printf(a, n,
+                            "$%-8x|%#o|%+.3e|%08.3g|% X|%#x|%lx|%hx|%jd|%5.1E|%-#10.4G|%lu|%hhu",
+                            255u, 8u, 1234.5, 0.00125, 171u, 0u, 0x123456789abUL, 0x12345u,
+                            static_cast<intmax_t>(-7), 2.25, 1.0, 18446744073709551615UL, 300u);
+       },
+       "$ff      |010|+1.234e+03|00.00125|AB|0|123456789ab|2345|-7|2.2E+00|1.000     "
+       "|18446744073709551615|44"},
       {"n refused",
        [](char* a, int n) {
          int count = 0;

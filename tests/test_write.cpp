@@ -32,7 +32,7 @@ using nmea_test::GuardedArea;
 constexpr int kWrittenKinds = [] {
   int bits = 0;
   for (const nmea::detail::Kind& k : nmea::detail::kKinds) {
-    if (k.write_gnss != nullptr) bits |= NMEA_WRITE_KIND(k.kind);
+    if (k.writes) bits |= NMEA_WRITE_KIND(k.kind);
   }
   return bits;
 }();
@@ -432,6 +432,84 @@ TEST(Write, OverlongSentencesAreRefused) {
             "$GNGGA,140507.25,5007.4073600,N,03612.0740700,W,1,20,0.90,-12345678.900,M,"
             "-1000000000.000,M,,*6D\r\n");
   EXPECT_EQ(report.refused, 0);
+}
+
+// Angles that round up to 360 are written 0; the escape character is escaped; a sentence
+// with nothing to say is left out; and a group without its own fix mode takes the fix's.
+TEST(Write, AnglesEscapesAndEmptySentences) {
+  const struct {
+    const char* what;
+    void (*change)(nmea_gnss*);
+    int kind;
+    const char* sentence;  // the kind's whole output
+  } cases[] = {
+      {"course 359.996", [](nmea_gnss* g) { g->course = 359.996; }, NMEA_KIND_RMC,
+       "$GNRMC,140507.25,A,5007.4074,N,03612.0741,W,10.108,0.00,201226,3.1,W,A,S*5A\r\n"},
+      {"course 359.994", [](nmea_gnss* g) { g->course = 359.994; }, NMEA_KIND_RMC,
+       "$GNRMC,140507.25,A,5007.4074,N,03612.0741,W,10.108,359.99,201226,3.1,W,A,S*55\r\n"},
+      {"course -0.001", [](nmea_gnss* g) { g->course = -0.001; }, NMEA_KIND_RMC,
+       "$GNRMC,140507.25,A,5007.4074,N,03612.0741,W,10.108,0.00,201226,3.1,W,A,S*5A\r\n"},
+      {"course 360 and variation 0",
+       [](nmea_gnss* g) { g->course = 360, g->magnetic_variation = 0; }, NMEA_KIND_VTG,
+       "$GNVTG,0.00,T,0.00,M,10.108,N,18.720,K,A*39\r\n"},
+      {"magnetic course past 360",
+       [](nmea_gnss* g) { g->course = 359.999, g->magnetic_variation = -0.5; }, NMEA_KIND_VTG,
+       "$GNVTG,0.00,T,0.50,M,10.108,N,18.720,K,A*3C\r\n"},
+      {"heading 359.999", [](nmea_gnss* g) { g->heading = 359.999; }, NMEA_KIND_HDT,
+       "$GNHDT,0.00,T*1B\r\n"},
+      {"orientation 359.96", [](nmea_gnss* g) { g->orientation = 359.96; }, NMEA_KIND_GST,
+       "$GNGST,140507.25,1.200,0.900,0.600,0.0,0.800,0.700,1.600*4D\r\n"},
+      {"the escape character",
+       [](nmea_gnss* g) {
+         g->present |= NMEA_HAS_TEXT;
+         g->text_identifier = 0;
+         g->text_length = 9;
+         std::memcpy(g->text, "a^41b x^y", 10);
+       },
+       NMEA_KIND_TXT, "$GNTXT,01,01,00,a^5E41b x^5Ey*76\r\n"},
+      {"an empty text", [](nmea_gnss* g) { g->present |= NMEA_HAS_TEXT, g->text_length = 0; },
+       NMEA_KIND_TXT, ""},
+      {"no date: no ZDA", [](nmea_gnss* g) { g->present &= ~NMEA_HAS_DATE; }, NMEA_KIND_ZDA, ""},
+      {"a zone of mixed signs", [](nmea_gnss* g) { g->zone_hours = 5, g->zone_minutes = -30; },
+       NMEA_KIND_ZDA, ""},
+      {"half an hour west", [](nmea_gnss* g) { g->zone_hours = 0, g->zone_minutes = -30; },
+       NMEA_KIND_ZDA, "$GNZDA,140507.25,20,12,2026,-00,30*51\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto g = four_constellations();
+    c.change(g.get());
+    EXPECT_EQ(written(g.get(), NMEA_WRITE_KIND(c.kind)), c.sentence);
+  }
+  // 4.10: QZSS alone with a fix mode of its own, in GPS's group; GLONASS with none, of one
+  // fix: both say the fix's 3D, not the 2D of the missing altitude.
+  auto g = std::make_unique<nmea_gnss>();
+  nmea_gnss_init(g.get());
+  g->present = NMEA_HAS_QUALITY;
+  g->quality = 1;
+  g->fix_mode[NMEA_SYSTEM_QZSS] = 3;
+  nmea_test::add_satellite(g.get(), NMEA_SYSTEM_QZSS, 3, 1, 40, 100, 40, true);
+  nmea_test::add_satellite(g.get(), NMEA_SYSTEM_GLONASS, 5, 1, 40, 100, 40, true);
+  EXPECT_EQ(written(g.get(), NMEA_WRITE_KIND(NMEA_KIND_GSA), NMEA_VERSION_4_10),
+            "$GPGSA,A,3,195,,,,,,,,,,,,,,,1*3C\r\n$GLGSA,A,3,69,,,,,,,,,,,,,,,2*11\r\n");
+}
+
+// The writers of one kind leave a NUL after what they wrote where there is room, as
+// nmea_write does, and nothing at or past the capacity.
+TEST(Write, OneKindWritersEndInANul) {
+  const auto g = four_constellations();
+  const int length = static_cast<int>(written(g.get(), NMEA_WRITE_KIND(NMEA_KIND_GGA)).size());
+  for (int capacity = 0; capacity <= length + 2; ++capacity) {
+    SCOPED_TRACE(capacity);
+    GuardedArea area(capacity);
+    std::memset(area.data(), 'x', static_cast<std::size_t>(capacity));
+    const int n = nmea_write_gga(area.data(), capacity, g.get(), nullptr, nullptr);
+    ASSERT_TRUE(area.guards_intact());
+    ASSERT_EQ(n, capacity >= length ? length : 0);
+    if (n < capacity) {
+      EXPECT_EQ(area.at(n), '\0');
+    }
+  }
 }
 
 // States no receiver gives: defined output, only whole sentences, nothing outside the area.

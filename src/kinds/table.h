@@ -61,12 +61,19 @@ struct Kind {
   MergeGnss merge_gnss;  // null: the kind has no place in nmea_gnss
   WriteGnss write_gnss;  // null: nmea_write does not write it
   const char* sample;    // a real sentence of the kind
+  // Whether it merges and writes, as constants (a function's address is none for every
+  // compiler, under the sanitizers for one).
+  bool merges, writes;
 };
 
 #define NMEA_KIND_merge(record) merge_##record##_gnss
 #define NMEA_KIND_no_merge(record) nullptr
 #define NMEA_KIND_write(record) write_##record##_gnss
 #define NMEA_KIND_no_write(record) nullptr
+#define NMEA_KIND_IS_merge true
+#define NMEA_KIND_IS_no_merge false
+#define NMEA_KIND_IS_write true
+#define NMEA_KIND_IS_no_write false
 #define NMEA_KIND_DECLARE_merge(record) \
   void merge_##record##_gnss(const nmea_sentence&, nmea_gnss*);
 #define NMEA_KIND_DECLARE_no_merge(record)
@@ -87,7 +94,9 @@ NMEA_KIND_ROWS(NMEA_KIND_DECLARE)
        read_##record##_sentence,                                          \
        NMEA_KIND_##merges(record),                                        \
        NMEA_KIND_##writes(record),                                        \
-       sample},
+       sample,                                                            \
+       NMEA_KIND_IS_##merges,                                             \
+       NMEA_KIND_IS_##writes},
 inline constexpr Kind kKinds[] = {NMEA_KIND_ROWS(NMEA_KIND_ROW)};
 #undef NMEA_KIND_ROW
 
@@ -97,8 +106,8 @@ inline constexpr int kKindCount = sizeof kKinds / sizeof kKinds[0];
 constexpr bool kinds_are_sound() {
   for (int i = 0; i < kKindCount; ++i) {
     const Kind& k = kKinds[i];
-    if (k.kind <= 0 || k.kind >= NMEA_KINDS) return false;      // NMEA_KINDS is one past the last
-    if (k.write_gnss != nullptr && k.kind >= 31) return false;  // its NMEA_WRITE_KIND bit
+    if (k.kind <= 0 || k.kind >= NMEA_KINDS) return false;  // NMEA_KINDS is one past the last
+    if (k.writes && k.kind >= 31) return false;             // its NMEA_WRITE_KIND bit
     for (int j = 0; j < i; ++j) {
       if (kKinds[j].kind == k.kind || kKinds[j].code_number == k.code_number) return false;
     }
