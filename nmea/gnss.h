@@ -54,7 +54,8 @@ typedef struct nmea_gnss_pending {
 typedef struct nmea_gnss_reading {
   unsigned epoch;        /* fix epochs seen: a new time in GGA, RMC, GNS or GLL */
   nmea_clock epoch_time; /* the time of the current epoch */
-  unsigned char used[NMEA_SYSTEMS][NMEA_GNSS_NUMBER_BITS / 8]; /* numbers used, a bit each */
+  unsigned long long used[NMEA_SYSTEMS][NMEA_GNSS_NUMBER_BITS / 64]; /* numbers used, a bit
+                                                                         each */
   unsigned char used_full[NMEA_SYSTEMS]; /* each one's latest GSA listed all twelve slots */
   unsigned char gsa_run;                 /* the sentences merged since it were all GSA */
   nmea_gnss_pending pending;

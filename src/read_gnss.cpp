@@ -25,17 +25,14 @@ constexpr auto kMerges =
     nmea::detail::columns(nmea::detail::kKinds, &Kind::kind, &Kind::merge_gnss);
 
 int read_framed_sentence(const Sentence& s, nmea_sentence* out) {
-  const unsigned code = s.kind_code();
-  for (int i = 0; i < nmea::detail::kKindCount; ++i) {
-    if (kReaders.rows[i].first != code) continue;
-    out->kind = kMerges.rows[i].first;
-    out->talker[0] = s.body[0];
-    out->talker[1] = s.body[1];
-    out->talker[2] = '\0';
-    out->system = nmea::detail::system_of_talker(out->talker);
-    return kReaders.rows[i].second(s, out);
-  }
-  return NMEA_READ_UNKNOWN_KIND;
+  const int i = nmea::detail::row_of_code(s.kind_code(), kReaders);
+  if (i < 0) return NMEA_READ_UNKNOWN_KIND;
+  out->kind = kMerges.rows[i].first;
+  out->talker[0] = s.body[0];
+  out->talker[1] = s.body[1];
+  out->talker[2] = '\0';
+  out->system = nmea::detail::system_of_talker(out->talker);
+  return kReaders.rows[i].second(s, out);
 }
 
 // Inlined into each reader's loop, so that the stream reader's work per sentence is the

@@ -46,6 +46,20 @@
 
 namespace nmea::detail {
 
+// The set bits of `v`: the instruction where the target has one, else a few shifts and adds
+// inline (x86-64 without -mpopcnt would call libgcc's __popcountdi2, 18 instructions a
+// sentence of the logs).
+inline int popcount64(std::uint64_t v) {
+#if defined(__POPCNT__) || ((defined(__GNUC__) || defined(__clang__)) && defined(__aarch64__))
+  return __builtin_popcountll(v);
+#else
+  v -= (v >> 1) & 0x5555555555555555;
+  v = (v & 0x3333333333333333) + ((v >> 2) & 0x3333333333333333);
+  v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0f;
+  return static_cast<int>((v * 0x0101010101010101) >> 56);
+#endif
+}
+
 // The 128-bit product of two 64-bit values, as its high and low halves.
 struct Wide {
   std::uint64_t high;

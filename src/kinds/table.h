@@ -17,6 +17,7 @@
 
 #include <utility>
 
+#include "engine/portability.h"
 #include "engine/read/frame.h"
 #include "kinds/kind.h"
 
@@ -123,6 +124,62 @@ constexpr int highest_kind() {
   return most;
 }
 static_assert(highest_kind() + 1 == NMEA_KINDS, "NMEA_KINDS is one past the highest kind");
+
+// ---- Finding a kind's row by its code ----
+// A sentence's three letters go to its row through a table of 128 slots, indexed by a hash of
+// the letters that the compiler chooses free of collisions for the rows there are: one
+// multiplication and one compare, where a walk of the rows compares half of them (3.1% of the
+// instructions of reading the logs into nmea_gnss, under scripts/instructions). Built size
+// first, the walk is kept: it takes no table.
+
+inline constexpr int kKindSlots = 128;
+
+constexpr unsigned slot_of_code(unsigned code, unsigned multiplier) {
+  return (code * multiplier) >> 25 & (kKindSlots - 1);
+}
+
+// The first odd multiplier that gives every row's code a slot of its own.
+constexpr unsigned kind_multiplier() {
+  for (unsigned m = 0x9e3779b1u;; m += 2) {
+    bool taken[kKindSlots] = {};
+    bool free_of_collisions = true;
+    for (const Kind& k : kKinds) {
+      bool& slot = taken[slot_of_code(k.code_number, m)];
+      free_of_collisions = free_of_collisions && !slot;
+      slot = true;
+    }
+    if (free_of_collisions) return m;
+  }
+}
+inline constexpr unsigned kKindMultiplier = kind_multiplier();
+
+// Slot -> 1 + the row's index, 0 for none.
+struct KindSlots {
+  unsigned char row[kKindSlots];
+};
+inline constexpr KindSlots kKindSlotsTable = [] {
+  KindSlots slots{};
+  for (int i = 0; i < kKindCount; ++i) {
+    slots.row[slot_of_code(kKinds[i].code_number, kKindMultiplier)] =
+        static_cast<unsigned char>(i + 1);
+  }
+  return slots;
+}();
+static_assert(kKindCount < 255);
+
+// The index of the row of `code`, -1 for none; `codes` is the column of the rows' codes.
+template <typename Codes>
+inline int row_of_code(unsigned code, const Codes& codes) {
+  if constexpr (NMEAKIT_SIZE_FIRST) {
+    for (int i = 0; i < kKindCount; ++i) {
+      if (codes.rows[i].first == code) return i;
+    }
+    return -1;
+  } else {
+    const int i = kKindSlotsTable.row[slot_of_code(code, kKindMultiplier)] - 1;
+    return i >= 0 && codes.rows[i].first == code ? i : -1;
+  }
+}
 
 // Two columns of a table, `first` and `second` of each row, as pairs in a table of their own.
 // The tables are only read at compile time, and what runs reads such copies: a program that

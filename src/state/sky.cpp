@@ -13,7 +13,7 @@ unsigned bit_of(int, int id) { return static_cast<unsigned>(id) % NMEA_GNSS_NUMB
 
 bool is_used(const nmea_gnss* g, int system, int id) {
   const unsigned bit = bit_of(system, id);
-  return (g->reading.used[system][bit / 8] >> (bit % 8) & 1) != 0;
+  return (g->reading.used[system][bit / 64] >> (bit % 64) & 1) != 0;
 }
 
 // Sets the used flags of `count` entries from the bitsets, of the systems in `scope` only.
@@ -75,17 +75,6 @@ void commit(nmea_gnss* g) {
 }
 
 }  // namespace
-
-void bound_counts(nmea_gnss* g) {
-  const auto bound = [](int& count, int most) {
-    if (count < 0) count = 0;
-    if (count > most) count = most;
-  };
-  bound(g->satellite_count, NMEA_GNSS_MAX_SATELLITES);
-  bound(g->reading.pending.count, NMEA_GNSS_PENDING_MAX);
-  bound(g->reading.text_length, NMEA_GNSS_TEXT_MAX);
-  bound(g->text_length, NMEA_GNSS_TEXT_MAX);
-}
 
 void note_fix_time(nmea_gnss* g, const nmea_clock& t) {
   nmea_gnss_reading& r = g->reading;
@@ -170,14 +159,17 @@ void merge_gsa_used(nmea_gnss* g, const nmea_gsa& gsa, int named) {
     for (bool& s : scope) s = true;
   }
   const bool full = listed == NMEA_GSA_SLOTS;
-  // Receivers repeat their GSA from epoch to epoch: where the bits come out the same, the
-  // entries' flags are right already (on the logs, 4 GSA in 5 repeat the one before).
-  unsigned char before[NMEA_SYSTEMS][NMEA_GNSS_NUMBER_BITS / 8];
-  std::memcpy(before, r.used, sizeof before);
+  // The used satellites of each constellation in scope, as 64-bit words of its bits; a
+  // constellation's second GSA in a row, after one that filled its twelve slots, goes on.
+  constexpr int kWords = NMEA_GNSS_NUMBER_BITS / 64;
+  unsigned long long bits[NMEA_SYSTEMS][kWords];
   for (int system = 0; system < NMEA_SYSTEMS; ++system) {
     if (!scope[system]) continue;
-    // A constellation's second GSA in a row, after one that filled its twelve slots, goes on.
-    if (!(r.gsa_run && r.used_full[system])) std::memset(r.used[system], 0, sizeof r.used[system]);
+    if (r.gsa_run && r.used_full[system]) {
+      std::memcpy(bits[system], r.used[system], sizeof bits[system]);
+    } else {
+      std::memset(bits[system], 0, sizeof bits[system]);
+    }
     r.used_full[system] = full;
     if ((gsa.present & NMEA_HAS_FIX_MODE) != 0 && gsa.fix_mode >= 1 && gsa.fix_mode <= 3) {
       g->fix_mode[system] = static_cast<unsigned char>(gsa.fix_mode);
@@ -187,10 +179,20 @@ void merge_gsa_used(nmea_gnss* g, const nmea_gsa& gsa, int named) {
     const Placed placed = place(id, named);
     if (placed.system == NMEA_SYSTEM_UNKNOWN) continue;
     const unsigned bit = bit_of(placed.system, placed.number);
-    unsigned char& byte = r.used[placed.system][bit / 8];
-    byte = static_cast<unsigned char>(byte | 1u << (bit % 8));
+    bits[placed.system][bit / 64] |= 1ULL << (bit % 64);
   }
-  if (std::memcmp(before, r.used, sizeof before) == 0) return;
+  // Receivers repeat their GSA from epoch to epoch: where the bits come out the same, the
+  // entries' flags are right already (on the logs, 4 GSA in 5 repeat the one before). Only the
+  // constellations in scope are compared, and stored where they changed.
+  bool changed = false;
+  for (int system = 0; system < NMEA_SYSTEMS; ++system) {
+    if (!scope[system] || std::memcmp(bits[system], r.used[system], sizeof bits[system]) == 0) {
+      continue;
+    }
+    std::memcpy(r.used[system], bits[system], sizeof bits[system]);
+    changed = true;
+  }
+  if (!changed) return;
   mark_used(g->satellites, g->satellite_count, g, scope);
   mark_used(r.pending.satellites, r.pending.count, g, scope);
 }

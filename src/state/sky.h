@@ -5,11 +5,22 @@
 
 #include <nmea/gnss.h>
 
+#include <cstdint>
+
 namespace nmea::detail {
 
 // Brings the counts of a state that a caller may have set (the entries, the set arriving, the
-// texts) within their arrays, so that no merge reads or writes past them.
-void bound_counts(nmea_gnss* g);
+// texts) within their arrays, so that no merge reads or writes past them: one unsigned
+// compare each, where they are.
+inline void bound_counts(nmea_gnss* g) {
+  const auto bound = [](int& count, int most) {
+    if (static_cast<unsigned>(count) > static_cast<unsigned>(most)) count = count < 0 ? 0 : most;
+  };
+  bound(g->satellite_count, NMEA_GNSS_MAX_SATELLITES);
+  bound(g->reading.pending.count, NMEA_GNSS_PENDING_MAX);
+  bound(g->reading.text_length, NMEA_GNSS_TEXT_MAX);
+  bound(g->text_length, NMEA_GNSS_TEXT_MAX);
+}
 
 // The time of a fix sentence (GGA, RMC, GNS, GLL): a time other than the last one starts a new
 // fix epoch, at which the entries whose set has not come for two epochs go.

@@ -6,12 +6,13 @@
 #include <bit>
 #include <cstdint>
 
-#include <nmea/parse.h>
+#include <nmea/reader.h>
 
 #include <cstring>
 
 #include "engine/body_scan.h"
 #include "engine/characters.h"
+#include "engine/portability.h"
 
 namespace nmea::detail {
 
@@ -50,7 +51,7 @@ struct Sentence {
   const char* kind() const { return body + 2; }  // the three letters after the talker
   unsigned kind_code() const { return nmea::detail::kind_code(kind()); }
   int count() const {  // fields after the address
-    return fields <= length ? 1 + std::popcount(low_commas) + std::popcount(high_commas) : 0;
+    return fields <= length ? 1 + popcount64(low_commas) + popcount64(high_commas) : 0;
   }
 };
 

@@ -37,6 +37,15 @@ inline bool parse_integer_field(const char* p, const char* last, int* value) {
       return true;
     }
   }
+  if (!NMEAKIT_SIZE_FIRST && last - p == 3) {  // azimuths
+    const unsigned hundreds = static_cast<unsigned>(p[0] - '0');
+    const unsigned tens = static_cast<unsigned>(p[1] - '0');
+    const unsigned ones = static_cast<unsigned>(p[2] - '0');
+    if ((hundreds | tens | ones) <= 9) {
+      *value = static_cast<int>(100 * hundreds + 10 * tens + ones);
+      return true;
+    }
+  }
   if (!NMEAKIT_SIZE_FIRST &&
       last - p <= 9) {  // the usual field: a few digits and no sign, which cannot overflow
     unsigned magnitude = 0;
@@ -104,34 +113,15 @@ inline bool exact_value(const PlainDecimal& d, double* value) {
 }
 
 inline bool parse_decimal_field(const char* first, const char* last, double* value) {
-  if constexpr (NMEAKIT_SIZE_FIRST) {
-    // Every field by the exact conversion alone: 0.5 KB less on Cortex-M4, at the cost of
-    // its speed.
-    const char* p = first;
-    const bool negative = p < last && *p == '-';
-    if (p < last && (*p == '-' || *p == '+')) ++p;
-    bool point = false, digit = false;
-    for (const char* q = p; q < last; ++q) {
-      if (*q == '.' && !point) {
-        point = true;
-      } else if (is_digit(*q)) {
-        digit = true;
-      } else {
-        return false;
+  if constexpr (!NMEAKIT_SIZE_FIRST) {
+    // The usual field, unsigned and at most 16 bytes long: up to 15 digits with a point make
+    // an exact quotient, and without a point the integer's conversion is the only rounding.
+    if (last - first <= 16) {
+      const PlainDecimal d = read_plain_decimal(first, last);
+      if (d.end == last && d.digits > 0) {
+        *value = static_cast<double>(d.mantissa) / kExactPowersOfTen[d.decimals];
+        return true;
       }
-    }
-    if (!digit) return false;
-    const double magnitude = parse_field_real(p, last);
-    *value = negative ? -magnitude : magnitude;
-    return true;
-  }
-  // The usual field, unsigned and at most 16 bytes long: up to 15 digits with a point make an
-  // exact quotient, and without a point the integer's conversion is the only rounding.
-  if (last - first <= 16) {
-    const PlainDecimal d = read_plain_decimal(first, last);
-    if (d.end == last && d.digits > 0) {
-      *value = static_cast<double>(d.mantissa) / kExactPowersOfTen[d.decimals];
-      return true;
     }
   }
   const char* p = first;
@@ -139,6 +129,11 @@ inline bool parse_decimal_field(const char* first, const char* last, double* val
   if (p < last && (*p == '-' || *p == '+')) ++p;
   const PlainDecimal d = read_plain_decimal(p, last);
   if (d.digits == 0 || d.end != last) return false;
+  // Where one division gives the value correctly rounded (Clinger's fast path: nearly every
+  // field), that; else the exact conversion of every digit. Built size first, this is the one
+  // path: it reads a log sentence into nmea_gnss in 2,261 instructions where the exact
+  // conversion of every field took 5,331 (scripts/instructions), for the 0.1 KB of the
+  // division.
   double magnitude;
   if (!exact_value(d, &magnitude)) magnitude = parse_field_real(p, last);  // many digits
   *value = negative ? -magnitude : magnitude;
