@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <nmea/nmea.h>
 
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -45,8 +47,10 @@ void read_log_as_a_stream(benchmark::State& state) {
 }
 BENCHMARK(read_log_as_a_stream);
 
-// Hostile texts of 1 MiB, through the whole-text entry and the stream reader: every scan is
-// bounded, so each reads in one pass (before, 1 MiB of "$" took 5.5 s through nmea_parse_text).
+// Hostile texts of 1 MiB, through the whole-text entry and the stream reader into nmea_info,
+// and into nmea_gnss: every scan is bounded, so each reads in one pass (before, 1 MiB of "$"
+// took 5.5 s through nmea_parse_text). Their rates against the logs' (read_logs) are the
+// measure: a text made to be slow is read at least half as fast as real ones.
 std::string hostile_text(int which) {
   constexpr std::size_t kSize = 1 << 20;
   std::string text;
@@ -62,10 +66,23 @@ std::string hostile_text(int which) {
       break;                                                             // CR storm
     case 2: repeat("$GPGGA,123519,4807.038,N,01131.000,E,1,08"); break;  // no line end
     case 3: repeat("$GPGGA,1*00\n"); break;                              // short invalid sentences
-    default:
+    case 4:
       text = "$";
       repeat("x");
-      break;  // one endless sentence
+      break;                      // one endless sentence
+    case 5: repeat("$*"); break;  // "$*" storm: the shortest sentences that frame
+    default:                      // GSA churn: twelve new used satellites each time, none in view
+      for (unsigned k = 0; text.size() < kSize; ++k) {
+        std::string body = "$GNGSA,A,3";
+        for (unsigned i = 0; i < 12; ++i) body += "," + std::to_string(1 + (k * 37 + i * 7) % 96);
+        body += ",1.0,1.0,1.0";
+        unsigned crc = 0;
+        for (std::size_t i = 1; i < body.size(); ++i) crc ^= static_cast<unsigned char>(body[i]);
+        char tail[8];
+        std::snprintf(tail, sizeof tail, "*%02X\r\n", crc);
+        text += body + tail;
+      }
+      break;
   }
   return text;
 }
@@ -78,7 +95,19 @@ void read_hostile_text(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<long>(text.size()));
 }
-BENCHMARK(read_hostile_text)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_hostile_text)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+void read_hostile_text_into_gnss(benchmark::State& state) {
+  const std::string text = hostile_text(static_cast<int>(state.range(0)));
+  auto g = std::make_unique<nmea_gnss>();
+  nmea_gnss_init(g.get());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        nmea_gnss_parse_text(text.data(), static_cast<int>(text.size()), g.get(), 0));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(text.size()));
+}
+BENCHMARK(read_hostile_text_into_gnss)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 void read_hostile_stream(benchmark::State& state) {
   const std::string text = hostile_text(static_cast<int>(state.range(0)));
@@ -91,6 +120,6 @@ void read_hostile_stream(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<long>(text.size()));
 }
-BENCHMARK(read_hostile_stream)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_hostile_stream)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 }  // namespace

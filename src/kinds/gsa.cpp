@@ -68,10 +68,6 @@ int read_gsa(const Sentence& s, nmea_gpgsa* r) {
   return f.result();
 }
 
-bool lists(const nmea_gpgsa* r, int prn) {
-  return std::find(r->prn, r->prn + NMEA_MAX_SATELLITES, prn) != r->prn + NMEA_MAX_SATELLITES;
-}
-
 }  // namespace
 
 int write_gsa(char* area, int capacity, const nmea_info* info, SharedText& shared) {
@@ -151,18 +147,38 @@ void nmea_GPGSA2info(const nmea_gpgsa* r, nmea_info* info) {
     }
     const bool no_fix = (p & NMEA_GSA_FIX_DIMENSION) && r->fix_dimension <= 1;
     if (listed > 0 || no_fix) {  // else it speaks for no constellation
-      for (nmea_satellite& s : info->sats) {
+      // The slots of the numbers it lists, found once: where each slot asked all twelve
+      // numbers, a GSA that churns its used satellites took more of them.
+      bool listed_in_slot[NMEA_MAX_SATELLITES] = {};
+      bool in_view[NMEA_MAX_SATELLITES] = {};  // of each number it lists
+      bool missing = false;                    // a number it lists that no slot holds
+      for (int i = 0; i < NMEA_MAX_SATELLITES; ++i) {
+        if (r->prn[i] == 0) continue;
+        const int slot = slot_of(info, r->prn[i]);
+        if (slot >= 0) listed_in_slot[slot] = in_view[i] = true;
+        missing = missing || slot < 0;
+      }
+      for (int k = 0; k < NMEA_MAX_SATELLITES; ++k) {
+        nmea_satellite& s = info->sats[k];
         if (s.prn != 0 && (no_fix || (families & family_bit(s.prn)) != 0)) {
-          s.used_in_fix = lists(r, s.prn);
+          s.used_in_fix = listed_in_slot[k];
         }
       }
       // Used satellites not yet in view wait at their block's end for the GSV that lists
       // them, in the place of an unused one where the twelve are full.
-      for (const int prn : r->prn) {
-        if (prn == 0 || slot_of(info, prn) >= 0) continue;
-        const int block = block_of(prn);
-        const int end = block_end(info, block_start(info, block), block);
-        insert_slot(info, end, {prn, 1, 0, 0, 0}, true);
+      // A satellite in view stays (it is used, and the inserts take unused slots only), so
+      // a number needs a slot unless it was in view or is one listed before it.
+      if (missing) {
+        Blocks blocks(info);
+        for (int i = 0; i < NMEA_MAX_SATELLITES; ++i) {
+          const int prn = r->prn[i];
+          if (prn == 0 || in_view[i] || std::find(r->prn, r->prn + i, prn) != r->prn + i) {
+            continue;
+          }
+          const int block = block_of(prn);
+          const int end = block_end(blocks, block_start(blocks, block), block);
+          insert_slot(info, end, {prn, 1, 0, 0, 0}, true, &blocks);
+        }
       }
     }
     if ((info->mask & NMEA_MASK_GPGGA) == 0) info->sats_in_use = listed;

@@ -153,15 +153,16 @@ void merge_gsv_info(const nmea_gpgsv* r, nmea_info* info, int system, int signal
   }
   if (first < 0) return;  // no satellite to place the page by
   const int block = block_of(r->sats[first].prn);
-  int start = block_start(info, block);
+  Blocks blocks(info);
+  int start = block_start(blocks, block);
   if (r->sentence_index == 0) {
     // Only used satellites that wait for their GSV (GSA came first) before the block: it
     // comes first from now on.
     bool first = true;
     for (int k = 0; k < start; ++k) first = first && waits_for_gsv(info->sats[k]);
     if (first && start > 0) {
-      const int end = block_end(info, start, block);
-      for (int k = start; k < end; ++k) move_slot(info, k, k - start);
+      const int end = block_end(blocks, start, block);
+      for (int k = start; k < end; ++k) move_slot(info, k, k - start, &blocks);
       start = 0;
     }
     const int stated = std::max(r->sats_in_view, 0);
@@ -174,16 +175,16 @@ void merge_gsv_info(const nmea_gpgsv* r, nmea_info* info, int system, int signal
   for (int j = 0; j < NMEA_SATS_PER_GSV; ++j) {
     const nmea_satellite& sat = r->sats[j];
     if (!(p & NMEA_GSV_SATELLITE(j)) || sat.prn == 0) continue;
-    const int end = block_end(info, start, block);
+    const int end = block_end(blocks, start, block);
     const int slot = std::min(target++, end);
     const int found = slot_of(info, sat.prn);
     int at = -1;
     if (found >= 0) {
       at = found < slot ? std::max(slot - 1, found) : std::min(slot, NMEA_MAX_SATELLITES - 1);
       if (found < start || found >= end) at = found;  // another block's: it stays
-      move_slot(info, found, at);
+      move_slot(info, found, at, &blocks);
     } else {
-      at = insert_slot(info, slot, {sat.prn, 0, 0, 0, 0}, false);
+      at = insert_slot(info, slot, {sat.prn, 0, 0, 0, 0}, false, &blocks);
     }
     if (at < 0) continue;  // the twelve are full of used satellites
     info->sats[at].elevation = sat.elevation;
@@ -191,8 +192,8 @@ void merge_gsv_info(const nmea_gpgsv* r, nmea_info* info, int system, int signal
     info->sats[at].snr = sat.snr;
   }
   if (r->sentence_index + 1LL >= r->sentence_count && target < NMEA_MAX_SATELLITES) {
-    for (int k = block_end(info, start, block) - 1; k >= target; --k) {
-      if (info->sats[k].used_in_fix == 0) remove_slot(info, k);
+    for (int k = block_end(blocks, start, block) - 1; k >= target; --k) {
+      if (info->sats[k].used_in_fix == 0) remove_slot(info, k, &blocks);
     }
   }
 }

@@ -21,6 +21,9 @@ inline void add_one(int& counter) {
   if (counter < INT_MAX) ++counter;
 }
 
+// Counts `n` sentences that reading came to `result` for, at once.
+inline void add(int& counter, int n) { counter = counter > INT_MAX - n ? INT_MAX : counter + n; }
+
 // Counts what reading a sentence came to; whether it was accepted.
 inline bool count(nmea_reader* reader, int result) {
   switch (result) {
@@ -93,13 +96,18 @@ int feed_reader(nmea_reader* reader, const char* bytes, int length, ReadLine rea
     count(reader, result);
     unread_result(result);
   };
+  // A run of sentences cut short, each by the next: counted at once, and each handed over.
+  const auto cut_run = [&](int n) {
+    add(reader->malformed, n);
+    for (int i = 0; i < n; ++i) unread_result(NMEA_READ_MALFORMED);
+  };
   if (reader->length >= 0) p = go_on(reader, p, end, &accepted, read_text, counted_unread);
   while (p < end) {
     const Line line = next_line(p, end);
     switch (line.kind) {
       case Line::none: return accepted;
       case Line::whole: accepted += count(reader, read_line(line)); break;
-      case Line::cut:
+      case Line::cut: cut_run(line.cuts); break;
       case Line::too_long: counted_unread(unread(line.kind)); break;
       case Line::open:
         reader->length = static_cast<int>(line.stop - line.start);
