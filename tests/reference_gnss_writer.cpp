@@ -73,10 +73,10 @@ int written(const Rules& r, const nmea_gnss_satellite& s) {
   }
 }
 
-// An angle written at `places` decimals, in [0, 360).
+// An angle written at `places` decimals, in [0, 360); a turn either side brought back.
 double angle(double degrees, int places) {
-  degrees = std::fmod(degrees, 360.0);
-  if (degrees < 0) degrees += 360;
+  if (degrees < 0 && degrees > -360) degrees += 360;
+  if (degrees >= 360 && degrees < 720) degrees -= 360;
   return degrees >= 360 - 0.5 * std::pow(10.0, -places) ? 0 : degrees;
 }
 

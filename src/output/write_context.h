@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/portability.h"
 #include "engine/write/sentence_fields.h"
@@ -134,14 +135,16 @@ WrittenEntry written_entry(const Version& v, const nmea_gnss_satellite& s);
 int satellites_used(const WriteContext& o);
 int satellites_used_of(const WriteContext& o);  // without the bound
 
-// An angle in degrees, in [0, 360), that rounds to fewer than 360 at `Precision` decimals:
-// 359.996 is written 0.00, not 360.00.
+// An angle in degrees as written at `Precision` decimals: in [0, 360), and 0 where it would
+// round to 360 (359.996 is written 0.00). An angle of a turn either side, -360 to 720, is
+// brought into the turn; one past that is no angle (NaN: the sentence is refused).
 template <int Precision>
 inline double written_angle(double degrees) {
-  if (!(degrees >= 0 && degrees < 360)) degrees = std::fmod(degrees, 360.0);
-  if (degrees < 0) degrees += 360;
-  const double half_unit = 0.5 / static_cast<double>(pow10(Precision));
-  return degrees >= 360 - half_unit ? 0.0 : degrees;
+  if (degrees < 0 && degrees > -360) degrees += 360;
+  if (degrees >= 360 && degrees < 720) degrees -= 360;
+  if (!(degrees >= 0 && degrees < 360)) return std::numeric_limits<double>::quiet_NaN();
+  constexpr double kRoundsToATurn = 360 - 0.5 / static_cast<double>(pow10(Precision));
+  return degrees >= kRoundsToATurn ? 0.0 : degrees;
 }
 
 // RMC's and GNS's navigational status (4.10 on): the state's, else V (none given).

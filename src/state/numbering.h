@@ -10,6 +10,8 @@
 
 #include <type_traits>
 
+#include "engine/portability.h"
+
 namespace nmea::detail {
 
 // The system a talker names; UNKNOWN for GN (several) and anything not a GNSS talker.
@@ -170,8 +172,17 @@ constexpr Placed placed_by(const NumberRange* r, int n) {
   return r != nullptr ? Placed{r->system, n - r->offset} : Placed{NMEA_SYSTEM_UNKNOWN, 0};
 }
 
+// The row of `where` (of `system` where it is not kAnySystem) that holds `n`, walking all the
+// rows: the size-first build's one lookup, in the least code.
+constexpr const NumberRange* walk_ranges(int n, unsigned where, int system) {
+  for (const NumberRange& r : kNumberRanges) {
+    if (row_in(r, where, system) && n >= r.first && n <= r.last) return &r;
+  }
+  return nullptr;
+}
+
 // Calls `f` with the system as a constant of its type (std::integral_constant), for the
-// tables of each; false for no system.
+// tables of each.
 template <typename F>
 constexpr auto for_system(int system, F f) {
   switch (system) {
@@ -191,6 +202,15 @@ constexpr auto for_system(int system, F f) {
 // numbers past GPS's go by number as a sentence of no system; another system's sentences hold
 // its satellites alone.
 constexpr Placed place(int n, int named) {
+  if constexpr (NMEAKIT_SIZE_FIRST) {
+    if (named == NMEA_SYSTEM_GPS) {
+      const NumberRange* r = walk_ranges(n, kUnderGps, kAnySystem);
+      return placed_by(r != nullptr ? r : walk_ranges(n, kByNumber, kAnySystem), n);
+    }
+    const bool own = named > NMEA_SYSTEM_UNKNOWN && named < NMEA_SYSTEMS;
+    if (!own && named != NMEA_SYSTEM_UNKNOWN) return {NMEA_SYSTEM_UNKNOWN, 0};
+    return placed_by(walk_ranges(n, own ? kUnderOwn : kByNumber, own ? named : kAnySystem), n);
+  }
   if (named == NMEA_SYSTEM_UNKNOWN) {
     return placed_by(find_range<kByNumber, kAnySystem>(n), n);
   }
@@ -209,6 +229,15 @@ constexpr int system_by_number(int n) { return place(n, NMEA_SYSTEM_UNKNOWN).sys
 // The row of `system`, of `where` or written in `written` (Written bits), whose satellites hold
 // `number`.
 constexpr const NumberRange* row_for(int system, int number, unsigned where, unsigned written) {
+  if constexpr (NMEAKIT_SIZE_FIRST) {
+    for (const NumberRange& r : kNumberRanges) {
+      if (r.system == system && ((r.where & where) || (r.written & written)) &&
+          number >= r.first - r.offset && number <= r.last - r.offset) {
+        return &r;
+      }
+    }
+    return nullptr;
+  }
   return for_system(system, [=](auto s) -> const NumberRange* {
     using Table = RowsOf<0xff, decltype(s)::value>;
     for (int i = 0; i < Table::kCount; ++i) {
@@ -245,6 +274,11 @@ constexpr unsigned written_in(int version) {
 // (a caller's state may hold GLONASS 65 to 96 or 1 to 32): 0 where it is none of the system's.
 // Every system has a row of its own numbers, offset 0.
 constexpr int number_in_system(int system, int id) {
+  if constexpr (NMEAKIT_SIZE_FIRST) {
+    if (system <= NMEA_SYSTEM_UNKNOWN || system >= NMEA_SYSTEMS) return 0;
+    const NumberRange* r = walk_ranges(id, 0xff, system);
+    return r != nullptr ? id - r->offset : 0;
+  }
   return for_system(system, [id](auto s) {
     const NumberRange* r = find_range<0xff, decltype(s)::value>(id);
     return r != nullptr ? id - r->offset : 0;

@@ -222,7 +222,9 @@ class FieldReader {
     for (int i = 0; i < f.length; ++i) {
       const char c = f.text[i];
       if (c < 'A' || c > 'Z') return fail();
-      known = known && std::strchr(set, c) != nullptr;
+      const char* in = set;
+      while (*in != '\0' && *in != c) ++in;
+      known = known && *in != '\0';
     }
     if (!known) return false;
     std::memcpy(target, f.text, static_cast<std::size_t>(f.length));

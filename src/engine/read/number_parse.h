@@ -3,6 +3,7 @@
 #ifndef NMEAKIT_ENGINE_READ_NUMBER_PARSE_H
 #define NMEAKIT_ENGINE_READ_NUMBER_PARSE_H
 
+#include <bit>
 #include <climits>
 
 #include "engine/characters.h"
@@ -103,12 +104,26 @@ inline PlainDecimal read_plain_decimal(const char* p, const char* last) {
   return d;
 }
 
+// `m` <= 2^53 as a double, which it is exactly. Built size first, from its bits: the
+// conversion of libgcc would bring its additions with it, 0.9 KB on Cortex-M4.
+inline double exact_double(unsigned long long m) {
+  if constexpr (!NMEAKIT_SIZE_FIRST) {
+    return static_cast<double>(m);
+  } else {
+    if (m == 0) return 0.0;
+    const int top = 63 - std::countl_zero(m);  // 0 to 53
+    m = top > 52 ? m >> (top - 52) : m << (52 - top);
+    return std::bit_cast<double>(static_cast<unsigned long long>(top + 1023) << 52 |
+                                 (m & ((1ULL << 52) - 1)));
+  }
+}
+
 // The value of `d` when one division gives it correctly rounded: a mantissa up to 2^53 (of no
 // more than 19 digits, which cannot overflow) and up to 22 decimals make an exact double and
 // an exact power of ten. False where that does not hold.
 inline bool exact_value(const PlainDecimal& d, double* value) {
   if (d.digits > 19 || d.mantissa > (1ULL << 53) || d.decimals > 22) return false;
-  *value = static_cast<double>(d.mantissa) / kExactPowersOfTen[d.decimals];
+  *value = exact_double(d.mantissa) / kExactPowersOfTen[d.decimals];
   return true;
 }
 
