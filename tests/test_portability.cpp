@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/digits.h"
 #include "engine/portability.h"
 #include "test_seed.h"
 
@@ -31,6 +32,27 @@ TEST(Portability, WideProductOfFourHalves) {
     ASSERT_EQ(wide.low, static_cast<std::uint64_t>(product)) << a << " * " << b;
   }
 #endif
+}
+
+// The 64-bit division of the size-first 32-bit build, a bit at a time, against the machine's,
+// at the edges (divisors near 2^31, numerators near 2^64) and on random values.
+TEST(Portability, DivisionBitByBitIsTheMachines) {
+  const std::uint64_t seed = nmea_test::seed();
+  SCOPED_TRACE(nmea_test::seed_note(seed));
+  std::mt19937_64 random(seed);
+  const auto check = [](std::uint64_t n, std::uint32_t d) {
+    const nmea::detail::Divided got = nmea::detail::divide64_by_bits(n, d);
+    ASSERT_EQ(got.quotient, n / d) << n << " / " << d;
+    ASSERT_EQ(got.remainder, n % d) << n << " % " << d;
+  };
+  for (const std::uint32_t d : {1u, 2u, 100u, 1000000000u, 600000000u, 0x7fffffffu}) {
+    for (const std::uint64_t n : {0ull, 1ull, d - 1ull, d + 0ull, ~0ull, ~0ull - 1, 1ull << 63}) {
+      check(n, d);
+    }
+  }
+  for (int i = 0; i < 100000; ++i) {
+    check(random() >> (random() % 64), static_cast<std::uint32_t>(random() % 0x7fffffff) + 1);
+  }
 }
 
 }  // namespace

@@ -79,10 +79,39 @@ inline std::uint32_t write_digits_ending_at(char* end, std::uint32_t v, int n) {
 }
 
 // The same for a 64-bit `v`: pairs in 64 bits while the value needs them, then in 32.
+// The quotient and remainder of `n` by `d` < 2^31. Built size first for a 32-bit target, a bit
+// at a time in 32-bit steps: libgcc's 64-bit division takes 0.7 KB on Cortex-M4, and only
+// values of ten digits and more come here.
+struct Divided {
+  std::uint64_t quotient;
+  std::uint32_t remainder;
+};
+inline Divided divide64_by_bits(std::uint64_t n, std::uint32_t d) {
+  std::uint64_t q = 0;
+  std::uint32_t r = 0;
+  for (int bit = 63; bit >= 0; --bit) {
+    r = r << 1 | static_cast<std::uint32_t>(n >> bit & 1);  // below 2d, within 32 bits
+    if (r >= d) {
+      r -= d;
+      q |= std::uint64_t{1} << bit;
+    }
+  }
+  return {q, r};
+}
+inline Divided divide64(std::uint64_t n, std::uint32_t d) {
+#if NMEAKIT_SIZE_FIRST && UINTPTR_MAX == 0xffffffff
+  return divide64_by_bits(n, d);
+#else
+  return {n / d, static_cast<std::uint32_t>(n % d)};
+#endif
+}
+
 inline std::uint32_t write_digits64_ending_at(char* end, std::uint64_t v, int n) {
   std::uint32_t bytes = 0;
-  for (; v > 0xffffffff && n >= 2; n -= 2, end -= 2, v /= 100) {
-    bytes ^= write_digits_ending_at<2>(end, static_cast<unsigned>(v % 100));
+  for (; v > 0xffffffff && n >= 2; n -= 2, end -= 2) {
+    const Divided by100 = divide64(v, 100);
+    bytes ^= write_digits_ending_at<2>(end, by100.remainder);
+    v = by100.quotient;
   }
   return bytes ^ write_digits_ending_at(end, static_cast<std::uint32_t>(v), n);
 }

@@ -317,10 +317,12 @@ NMEA_ALWAYS_INLINE void put_coordinate(Writer& w, bool known, double degrees, in
     const double scaled = magnitude * 60 * static_cast<double>(scale.value);
     auto total = static_cast<std::uint64_t>(scaled);
     total += scaled - static_cast<double>(total) >= 0.5;
-    const std::uint64_t per_degree = 60 * scale.value;
-    const std::uint64_t whole = total / per_degree, minutes = total % per_degree;
-    put_digits(w, whole * 100 + minutes / scale.value, degree_digits + 2, ',');
-    put_digits(w, minutes % scale.value, scale.digits, '.');
+    const auto per_degree = static_cast<std::uint32_t>(60 * scale.value);  // below 2^31
+    const Divided degrees_and_minutes = divide64(total, per_degree);
+    const std::uint32_t minutes = degrees_and_minutes.remainder;
+    const auto unit = static_cast<std::uint32_t>(scale.value);
+    put_digits(w, degrees_and_minutes.quotient * 100 + minutes / unit, degree_digits + 2, ',');
+    put_digits(w, minutes % unit, scale.digits, '.');
   };
   if constexpr (NMEAKIT_SIZE_FIRST) {
     put(RuntimeScale{decimals, pow10(decimals)});  // one copy of the code

@@ -161,20 +161,23 @@ void put_rounded(CheckedWriter& w, char sign, Rounded r, int precision, const Fi
 // least significant first.
 void put_fixed_huge(CheckedWriter& w, char sign, Binary b, int precision, const FieldForm& form) {
   std::uint32_t limbs[36];
-  limbs[0] = static_cast<std::uint32_t>(b.mantissa % kLimbBase);
-  limbs[1] = static_cast<std::uint32_t>(b.mantissa / kLimbBase);  // below 2^53 / 10^9
+  const Divided first = divide64(b.mantissa, kLimbBase);
+  limbs[0] = first.remainder;
+  limbs[1] = static_cast<std::uint32_t>(first.quotient);  // below 2^53 / 10^9
   int count = limbs[1] != 0 ? 2 : 1;
   for (int left = b.exponent; left > 0;) {
     const int shift = std::min(left, 29);  // a limb shifted by 29 bits stays below 2^64
     left -= shift;
     u64 carry = 0;
     for (int i = 0; i < count; ++i) {
-      const u64 t = (static_cast<u64>(limbs[i]) << shift) + carry;
-      limbs[i] = static_cast<std::uint32_t>(t % kLimbBase);
-      carry = t / kLimbBase;
+      const Divided t = divide64((static_cast<u64>(limbs[i]) << shift) + carry, kLimbBase);
+      limbs[i] = t.remainder;
+      carry = t.quotient;
     }
-    for (; carry != 0; carry /= kLimbBase) {
-      limbs[count++] = static_cast<std::uint32_t>(carry % kLimbBase);
+    for (; carry != 0;) {
+      const Divided t = divide64(carry, kLimbBase);
+      limbs[count++] = t.remainder;
+      carry = t.quotient;
     }
   }
   const int top_digits = decimal_length64(limbs[count - 1]);
