@@ -2,7 +2,8 @@
 // valgrind --tool=callgrind --toggle-collect=run_batches (see scripts/instructions):
 //   nmea_instruction_count ours|vsnprintf|read demo|rich    nmea_generate, its vsnprintf
 //                                                            reference, or reading its batch
-//   nmea_instruction_count write 411|410|230                 nmea_write, every kind, of the
+//   nmea_instruction_count write|write-snprintf 411|410|230  nmea_write, or the snprintf
+//                                                            writer, every kind, of the
 //                                                            four-constellation state
 //   nmea_instruction_count gnss-stream|gnss-text|sentences|info-text logs
 //                                                            the twelve receiver logs through
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "gnss_states.h"
+#include "reference_gnss_writer.h"
 #include "reference_writer.h"
 #include "states.h"
 
@@ -88,11 +90,14 @@ extern "C" __attribute__((noinline)) int run_batches(const char* mode, const nme
 }
 
 extern "C" __attribute__((noinline)) int run_writes(const nmea_gnss* g,
-                                                    const nmea_write_options* options) {
+                                                    const nmea_write_options* options,
+                                                    bool reference) {
   char area[8192];
   int total = 0;
   for (int i = 0; i < kBatches; ++i) {
-    total += nmea_write(area, sizeof area, g, NMEA_WRITE_ALL, options, nullptr);
+    total += reference
+                 ? nmea_reference::reference_write(area, sizeof area, g, NMEA_WRITE_ALL, options)
+                 : nmea_write(area, sizeof area, g, NMEA_WRITE_ALL, options, nullptr);
   }
   return total;
 }
@@ -126,10 +131,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string mode = argv[1];
-  if (mode == "write") {
+  if (mode == "write" || mode == "write-snprintf") {
     const std::unique_ptr<nmea_gnss> g = nmea_test::four_constellations();
     const nmea_write_options options = {std::atoi(argv[2]), 4};
-    std::printf("%d writes: %d\n", kBatches, run_writes(g.get(), &options));
+    std::printf("%d writes: %d\n", kBatches,
+                run_writes(g.get(), &options, mode == "write-snprintf"));
     return 0;
   }
   if (mode == "gnss-stream" || mode == "gnss-text" || mode == "sentences" || mode == "info-text") {

@@ -243,13 +243,12 @@ struct UsedNumbers {
   int count = 0;
 
   UsedNumbers(const WriteContext& o, bool by_group) {
+    bool listed[NMEA_GNSS_MAX_SATELLITES] = {};  // by a satellite's first entry
     for (int i = 0; i < o.count; ++i) {
       const WrittenEntry& e = o.entries[i];
       if (!(o.g->satellites[i].flags & NMEA_SAT_USED) || e.group == NMEA_SYSTEM_UNKNOWN) continue;
-      bool listed = false;  // on another signal
-      for (int k = 0; k < count && !listed; ++k)
-        listed = groups[k] == e.group && numbers[k] == e.number;
-      if (listed) continue;
+      if (listed[o.first_of[i]]) continue;  // on another signal
+      listed[o.first_of[i]] = true;
       int at = count++;
       for (; by_group && at > 0 && groups[at - 1] > e.group; --at) {
         groups[at] = groups[at - 1];

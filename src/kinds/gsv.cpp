@@ -352,18 +352,20 @@ void put_gsv_set(KindOutput& out, const WriteContext& o, const char* talker, con
   }
 }
 
-// Whether another entry of the same group is the same satellite on a signal written in the
-// stead of entry `i`'s (2.3 lists each satellite once: its lowest signal).
-bool listed_in_stead(const WriteContext& o, int i) {
-  const nmea_gnss_satellite* all = o.g->satellites;
-  const WrittenEntry& e = o.entries[i];
-  for (int j = 0; j < o.count; ++j) {
-    const WrittenEntry& f = o.entries[j];
-    if (j == i || f.group != e.group || f.number != e.number) continue;
-    if (all[j].signal < all[i].signal || (all[j].signal == all[i].signal && j < i)) return true;
+// 2.3 lists each satellite once: on its lowest signal.
+// For each satellite (by its first entry), the entry of its lowest signal, the first of them.
+struct LowestSignal {
+  unsigned char entry[NMEA_GNSS_MAX_SATELLITES];
+  LowestSignal() = default;
+  explicit LowestSignal(const WriteContext& o) {
+    for (int i = 0; i < o.count; ++i) {
+      unsigned char& best = entry[o.first_of[i]];
+      if (o.first_of[i] == i || o.g->satellites[i].signal < o.g->satellites[best].signal) {
+        best = static_cast<unsigned char>(i);
+      }
+    }
   }
-  return false;
-}
+};
 
 }  // namespace
 
@@ -412,11 +414,14 @@ int write_gsv_gnss(char* area, int capacity, const WriteContext& o) {
     sorted[at] = static_cast<unsigned char>(i);
   }
   SetEntries set;
+  LowestSignal lowest;
+  if (!o.version->ids) lowest = LowestSignal(o);
   for (int k = 0; k < n && !out.full();) {
     const int key = keys[k];
     set.count = 0;
     for (; k < n && keys[k] == key; ++k) {
-      if (o.version->ids || !listed_in_stead(o, sorted[k])) set.entries[set.count++] = sorted[k];
+      const int i = sorted[k];
+      if (o.version->ids || lowest.entry[o.first_of[i]] == i) set.entries[set.count++] = sorted[k];
     }
     if (set.count > kMostInSet) {
       out.refuse();

@@ -1,5 +1,7 @@
 #include "output/write_context.h"
 
+#include <cstring>
+
 namespace nmea::detail {
 namespace {
 
@@ -29,6 +31,27 @@ int quality_of(const nmea_gnss* g) {
     quality = quality_of_mode(g->mode);
   }
   return quality >= 0 && quality <= 8 ? quality : 0;  // a quality no receiver gives: no fix
+}
+
+// Each entry's first entry of its satellite, through a table of 128 slots keyed by system and
+// number (at most 64 entries: it is never more than half full).
+void find_first_entries(WriteContext& o) {
+  static_assert(NMEA_GNSS_MAX_SATELLITES <= 64 && NMEA_GNSS_MAX_SATELLITES < 255);
+  constexpr int kSlots = 128;
+  unsigned short keys[kSlots];
+  unsigned char index[kSlots];  // 1 + the first entry's index; 0 for an empty slot
+  std::memset(index, 0, sizeof index);
+  for (int i = 0; i < o.count; ++i) {
+    const nmea_gnss_satellite& s = o.g->satellites[i];
+    const auto key = static_cast<unsigned short>((s.system & 0x3f) << 10 | (s.id & 0x3ff));
+    unsigned slot = (key * 40503u >> 9) & (kSlots - 1);
+    while (index[slot] != 0 && keys[slot] != key) slot = (slot + 1) & (kSlots - 1);
+    if (index[slot] == 0) {
+      keys[slot] = key;
+      index[slot] = static_cast<unsigned char>(i + 1);
+    }
+    o.first_of[i] = static_cast<unsigned char>(index[slot] - 1);
+  }
 }
 
 // The version of `options`, 4.11 for none and for a number that is no version.
@@ -125,6 +148,7 @@ WriteContext context_of(const nmea_gnss* g, const nmea_write_options* options,
     o.in_view |= 1u << e.group;
     if (s.flags & NMEA_SAT_USED) o.used |= 1u << e.group;
   }
+  find_first_entries(o);
   write_repeated_fields(o);
   choose_talker(o);
   return o;
@@ -148,17 +172,12 @@ int satellites_used_of(const WriteContext& o) {
   const nmea_gnss* g = o.g;
   if (g->present & NMEA_HAS_SATS_USED) return g->sats_used < 0 ? -1 : g->sats_used;
   if (g->satellite_count <= 0) return -1;
-  const int count = entry_count(g);
+  bool counted[NMEA_GNSS_MAX_SATELLITES] = {};  // by a satellite's first entry
   int used = 0;
-  for (int i = 0; i < count; ++i) {
-    const nmea_gnss_satellite& s = g->satellites[i];
-    if (!(s.flags & NMEA_SAT_USED)) continue;
-    bool earlier = false;  // the same satellite on another signal
-    for (int j = 0; j < i && !earlier; ++j) {
-      const nmea_gnss_satellite& t = g->satellites[j];
-      earlier = (t.flags & NMEA_SAT_USED) && t.system == s.system && t.id == s.id;
-    }
-    used += !earlier;
+  for (int i = 0; i < o.count; ++i) {
+    if (!(g->satellites[i].flags & NMEA_SAT_USED) || counted[o.first_of[i]]) continue;
+    counted[o.first_of[i]] = true;
+    ++used;
   }
   return used;
 }

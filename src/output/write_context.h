@@ -111,6 +111,10 @@ struct WriteContext {
   nmea_write_report* report;
   int count;                                       // entries of the state
   WrittenEntry entries[NMEA_GNSS_MAX_SATELLITES];  // worked out once: GSA and GSV look often
+  // The first entry of each entry's satellite (the same system and number, on any signal):
+  // where GSA, GSV and the count of satellites used compared each entry with those before it,
+  // nmea_write took 1,300 instructions more for the four-constellation state.
+  unsigned char first_of[NMEA_GNSS_MAX_SATELLITES];
   RepeatedText time;                               // ",hhmmss.ss" where the state holds a time
   RepeatedText position;                           // ",ddmm.mmmm,N,dddmm.mmmm,E" where positioned()
   RepeatedText dops;                               // ",p.pp,h.hh,v.vv", each empty where unknown
