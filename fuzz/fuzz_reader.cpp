@@ -2,7 +2,7 @@
 // the first byte, fed whole, the whole-text entry, and each kind's reader. The states are heap
 // objects of their exact size, so that a write past the satellite slots is caught. Whatever
 // the bytes, these hold, and a failure stops the run:
-// - each "$" starts one sentence, which the counts take once it ends;
+// - every byte fed is in a line counted, between lines, or held of the line not yet ended;
 // - the state and the counts do not depend on how the bytes are split;
 // - the whole-text entry merges what the stream reader does, given a line end at the end.
 #include <nmea/parse.h>
@@ -19,8 +19,20 @@ void check(bool holds) {
   if (!holds) __builtin_trap();
 }
 
-long counted(const nmea_reader& r) {
-  return static_cast<long>(r.accepted) + r.bad_checksum + r.unknown_kind + r.malformed + r.too_long;
+// The counts of two readers are the same, and so are their unfinished lines.
+bool same_counts(const nmea_reader& a, const nmea_reader& b) {
+  return std::memcmp(&a, &b, offsetof(nmea_reader, buffer)) == 0 &&
+         a.proprietary == b.proprietary && a.encapsulated == b.encapsulated &&
+         a.tag_blocks == b.tag_blocks && a.bad_tag_blocks == b.bad_tag_blocks &&
+         a.bytes_fed == b.bytes_fed && a.bytes_in_lines == b.bytes_in_lines &&
+         a.bytes_between == b.bytes_between &&
+         (a.length <= 0 ||
+          std::memcmp(a.buffer, b.buffer, static_cast<std::size_t>(a.length)) == 0);
+}
+
+bool accounts_for_every_byte(const nmea_reader& r) {
+  return r.bytes_fed == r.bytes_in_lines + r.bytes_between +
+                            static_cast<unsigned long long>(r.length > 0 ? r.length : 0);
 }
 
 }  // namespace
@@ -41,22 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     accepted += nmea_reader_feed(&reader, text + at, n, chunked.get());
   }
   check(accepted == reader.accepted);
-  check(reader.length >= -1 && reader.length <= NMEA_READ_MAX + 1);
-  long dollars = 0;
-  for (int i = 0; i < length; ++i) dollars += text[i] == '$';
-  check(counted(reader) + (reader.length >= 0 ? 1 : 0) == dollars);
+  check(reader.length >= -2 && reader.length <= NMEA_READ_LINE_MAX);
+  check(accounts_for_every_byte(reader));
 
   auto whole = std::make_unique<nmea_info>();
   nmea_reader once;
   nmea_reader_init(&once, options);
   nmea_reader_feed(&once, text, length, whole.get());
-  check(std::memcmp(&once, &reader, offsetof(nmea_reader, buffer)) == 0);  // counts and length
-  check(once.length < 0 || once.length > NMEA_READ_MAX ||
-        std::memcmp(once.buffer, reader.buffer, static_cast<std::size_t>(once.length)) == 0);
+  check(same_counts(once, reader));
   check(std::memcmp(whole.get(), chunked.get(), sizeof(nmea_info)) == 0);
 
   // The stream reader waits for the line end that the text's end gives the whole-text entry.
   nmea_reader_feed(&once, "\n", 1, whole.get());
+  check(accounts_for_every_byte(once));
   auto from_text = std::make_unique<nmea_info>();
   check(nmea_parse_text(text, length, from_text.get(), options) == once.accepted);
   check(std::memcmp(from_text.get(), whole.get(), sizeof(nmea_info)) == 0);

@@ -1,5 +1,7 @@
 /* One sentence of any kind the library reads, as a tagged record: GGA, GSA, GSV, RMC, VTG,
-   GNS, GLL, ZDA, GST, HDT, TXT and DTM, from any talker, NMEA 0183 2.x to 4.11. Values are in
+   GNS, GLL, ZDA, GST, HDT, TXT and DTM, from any talker, NMEA 0183 2.x to 4.11; the
+   encapsulated VDM and VDO of AIS, one fragment each; and the proprietary sentences of
+   u-blox (PUBX,00 and PUBX,04) and Garmin (PGRME and PGRMZ). Values are in
    the units stated, positions in signed decimal degrees. Each record's `present` holds an
    NMEA_HAS_ bit for every field the sentence gave; fields it did not give are zero.
 
@@ -36,12 +38,22 @@ extern "C" {
 #define NMEA_KIND_HDT 10
 #define NMEA_KIND_TXT 11
 #define NMEA_KIND_DTM 12
+#define NMEA_KIND_VDM 13           /* !--VDM, AIS messages heard from other stations */
+#define NMEA_KIND_VDO 14           /* !--VDO, AIS messages of the own station */
+#define NMEA_KIND_PUBX_POSITION 15 /* $PUBX,00 (u-blox) */
+#define NMEA_KIND_PUBX_TIME 16     /* $PUBX,04 (u-blox) */
+#define NMEA_KIND_PGRME 17         /* $PGRME (Garmin) */
+#define NMEA_KIND_PGRMZ 18         /* $PGRMZ (Garmin) */
 /** One past the highest NMEA_KIND_: the size of a table indexed by kind. */
-#define NMEA_KINDS 13
+#define NMEA_KINDS 19
+/** The first number of a program's own kinds (<nmea/lines.h>). */
+#define NMEA_KIND_CUSTOM 256
 
-/** The three letters of `kind` after the talker ("GGA"), or NULL for no kind of the library. */
+/** The name of `kind`: the three letters after the talker ("GGA"), or a proprietary
+    sentence's address and message ("PGRME", "PUBX,00"); NULL for no kind of the library. */
 NMEA_API const char* nmea_kind_name(int kind);
-/** The kind whose three letters are the first three of `code` ("GGA", also "gga"), or 0. */
+/** The kind named `code`: three letters ("GGA", also "gga", and any text after them), or a
+    proprietary name as nmea_kind_name gives it ("PUBX,00"); 0 for none. */
 NMEA_API int nmea_kind_of(const char* code);
 
 /* Constellations: the system IDs of NMEA 4.11, and SBAS. */
@@ -97,6 +109,21 @@ NMEA_API int nmea_kind_of(const char* code);
 #define NMEA_HAS_DATUM (1ULL << 38)           /* DTM's local datum */
 #define NMEA_HAS_DATUM_OFFSETS (1ULL << 39)   /* DTM's three offsets */
 #define NMEA_HAS_REFERENCE_DATUM (1ULL << 40) /* DTM's reference datum */
+#define NMEA_HAS_SEQUENCE (1ULL << 41)        /* VDM's sequential message ID */
+#define NMEA_HAS_CHANNEL (1ULL << 42)         /* VDM's radio channel */
+#define NMEA_HAS_TDOP (1ULL << 43)
+#define NMEA_HAS_HORIZONTAL_ERROR (1ULL << 44) /* an estimate of the position's error */
+#define NMEA_HAS_VERTICAL_ERROR (1ULL << 45)
+#define NMEA_HAS_SPHERICAL_ERROR (1ULL << 46)
+#define NMEA_HAS_VERTICAL_SPEED (1ULL << 47)
+#define NMEA_HAS_FIX_STATUS (1ULL << 48) /* PUBX's navigation status */
+#define NMEA_HAS_DEAD_RECKONING (1ULL << 49)
+#define NMEA_HAS_TIME_OF_WEEK (1ULL << 50)
+#define NMEA_HAS_WEEK (1ULL << 51)
+#define NMEA_HAS_LEAP_SECONDS (1ULL << 52)
+#define NMEA_HAS_CLOCK_BIAS (1ULL << 53)
+#define NMEA_HAS_CLOCK_DRIFT (1ULL << 54)
+#define NMEA_HAS_PULSE_GRANULARITY (1ULL << 55)
 
 /** The mode indicator of each GGA fix quality, 0 to 8: "NADPRFEMS"[quality]. */
 #define NMEA_QUALITY_MODES "NADPRFEMS"
@@ -277,10 +304,83 @@ typedef struct nmea_dtm {
                                  NMEA_HAS_REFERENCE_DATUM */
 } nmea_dtm;
 
+/** Armored characters of one VDM or VDO fragment, at most (NMEA 0183 allows 63 in one). */
+#define NMEA_VDM_PAYLOAD_MAX 95
+
+/** !--VDM and !--VDO: one fragment of an AIS message, its payload still armored. */
+typedef struct nmea_vdm {
+  int fragments;      /* sentences of the message, 1 to 9 */
+  int fragment;       /* this one, 1 to `fragments` */
+  int sequence;       /* sequential message ID, 0 to 9, of a message of several fragments */
+  char channel;       /* radio channel: 'A' (161.975 MHz), 'B' (162.025 MHz), '1' or '2' */
+  int fill_bits;      /* bits to drop from the end of the payload, 0 to 5 */
+  int payload_length; /* characters of `payload` */
+  char payload[NMEA_VDM_PAYLOAD_MAX + 1]; /* six-bit armored, NUL-terminated */
+  unsigned long long present; /* NMEA_HAS_SEQUENCE, NMEA_HAS_CHANNEL: where not empty */
+} nmea_vdm;
+
+/** $PUBX,00 (u-blox): position, its accuracy, velocity and dilutions, as sent. */
+typedef struct nmea_pubx_position {
+  nmea_clock time;
+  double latitude;            /* degrees, north positive */
+  double longitude;           /* degrees, east positive */
+  double altitude;            /* metres above the receiver's datum's ellipsoid */
+  char fix_status[3];         /* "NF" no fix, "DR" dead reckoning, "G2", "G3" stand-alone 2D and 3D,
+                                 "D2", "D3" differential, "RK" GNSS and dead reckoning, "TT" time
+                                 only */
+  double horizontal_accuracy; /* metres, an estimate */
+  double vertical_accuracy;   /* metres, an estimate */
+  double speed_kmh;           /* speed over ground, km/h */
+  double course;              /* degrees true */
+  double vertical_speed;      /* m/s, positive downwards */
+  double differential_age;    /* seconds */
+  double hdop, vdop, tdop;    /* no unit */
+  int sats_used;
+  int dead_reckoning;         /* u-blox's DR field: 0 none */
+  unsigned long long present; /* NMEA_HAS_TIME, _POSITION, _ALTITUDE, _FIX_STATUS,
+                                 _HORIZONTAL_ERROR, _VERTICAL_ERROR (the accuracies), _SPEED,
+                                 _COURSE, _VERTICAL_SPEED, _DIFFERENTIAL_AGE, _HDOP, _VDOP,
+                                 _TDOP, _SATS_USED, _DEAD_RECKONING */
+} nmea_pubx_position;
+
+/** $PUBX,04 (u-blox): time, date and the receiver's clock, as sent. */
+typedef struct nmea_pubx_time {
+  nmea_clock time;
+  nmea_date date;            /* two-digit years read as 2000 to 2099 */
+  double time_of_week;       /* UTC seconds of the week */
+  int week;                  /* UTC week number */
+  int leap_seconds;          /* GPS time - UTC, seconds */
+  int leap_seconds_default;  /* 1 where the receiver's default is used ("D" after the value) */
+  double clock_bias;         /* nanoseconds */
+  double clock_drift;        /* nanoseconds per second */
+  int pulse_granularity;     /* of the time pulse, nanoseconds */
+  unsigned long long present; /* NMEA_HAS_TIME, _DATE, _TIME_OF_WEEK, _WEEK, _LEAP_SECONDS,
+                                 _CLOCK_BIAS, _CLOCK_DRIFT, _PULSE_GRANULARITY */
+} nmea_pubx_time;
+
+/** $PGRME (Garmin): estimated position errors. */
+typedef struct nmea_pgrme {
+  double horizontal; /* metres */
+  double vertical;   /* metres */
+  double spherical;  /* metres */
+  unsigned long long present; /* NMEA_HAS_HORIZONTAL_ERROR, _VERTICAL_ERROR, _SPHERICAL_ERROR */
+} nmea_pgrme;
+
+/** $PGRMZ (Garmin): altitude. */
+typedef struct nmea_pgrmz {
+  double altitude;      /* metres, from `altitude_feet` */
+  double altitude_feet; /* feet, as sent */
+  int fix_mode;         /* 2 user altitude, 3 GPS altitude */
+  unsigned long long present; /* NMEA_HAS_ALTITUDE, NMEA_HAS_FIX_MODE */
+} nmea_pgrmz;
+
+/** Bytes of a program's own record in nmea_sentence (`as.custom`), at most. */
+#define NMEA_CUSTOM_MAX 112
+
 /** One sentence: its kind, talker and record. */
 typedef struct nmea_sentence {
   int kind;       /* NMEA_KIND_* */
-  char talker[3]; /* "GP", "GN", ..., NUL-terminated */
+  char talker[3]; /* "GP", "GN", ..., NUL-terminated; "" for a proprietary sentence */
   int system;     /* NMEA_SYSTEM_* the talker names; UNKNOWN for "GN" and others */
   union {
     nmea_gga gga;
@@ -295,6 +395,12 @@ typedef struct nmea_sentence {
     nmea_hdt hdt;
     nmea_txt txt;
     nmea_dtm dtm;
+    nmea_vdm vdm; /* VDM and VDO */
+    nmea_pubx_position pubx_position;
+    nmea_pubx_time pubx_time;
+    nmea_pgrme pgrme;
+    nmea_pgrmz pgrmz;
+    unsigned char custom[NMEA_CUSTOM_MAX]; /* a record of the program's own kind */
   } as;
 } nmea_sentence;
 

@@ -9,5 +9,7 @@
 #define NMEA_KMH_PER_MPS 3.6
 /** Metres in one nautical mile. */
 #define NMEA_METRES_PER_NAUTICAL_MILE 1852.0
+/** Metres in one international foot. */
+#define NMEA_METRES_PER_FOOT 0.3048
 
 #endif /* NMEA_UNITS_H */

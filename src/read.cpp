@@ -22,6 +22,7 @@ constexpr auto kReaders =
 
 // Reads a framed sentence into `info` through that table.
 int read_framed(const Sentence& s, nmea_info* info) {
+  if (s.start() != '$' || !s.talker_kind()) return nmea::detail::not_read(s);
   const unsigned code = s.kind_code();
   for (const auto& reader : kReaders.rows) {
     if (reader.first == code) return reader.second(s, info);
@@ -46,30 +47,24 @@ int nmea_parse(const char* text, int length, nmea_info* info, int options) {
 
 int nmea_parse_text(const char* text, int length, nmea_info* info, int options) {
   if (text == nullptr || length <= 0) return 0;
-  const char* const end = text + length;
-  int merged = 0;
-  for (const char* p = text; p < end;) {
-    const Line line = next_line(p, end);
-    // The text's end ends its last sentence, as a line end would.
-    if (line.kind == Line::whole || line.kind == Line::open) {
-      merged += read_line(line, info, options) == NMEA_READ_OK;
-    }
-    p = line.next;
-  }
-  return merged;
+  // The text's end ends its last sentence, as a line end would.
+  auto take = [&](const Line& line, int unread, int) {
+    return unread >= 0 ? unread : read_line(line, info, options);
+  };
+  return nmea::detail::walk_text(nullptr, text, text + length, true, false, take);
 }
 
 void nmea_reader_init(nmea_reader* reader, int options) {
   std::memset(reader, 0, sizeof *reader);
   reader->options = options;
-  reader->length = -1;
+  reader->length = nmea::detail::kBetween;
+  reader->line_start = 1;
 }
 
 // Complete sentences are read where they lie in the chunk; only a sentence that the chunk
 // ends in is copied, to wait for the rest.
 int nmea_reader_feed(nmea_reader* reader, const char* bytes, int length, nmea_info* info) {
-  return nmea::detail::feed_reader(
-      reader, bytes, length,
-      [&](const Line& line) { return read_line(line, info, reader->options); },
-      [&](const char* text, int n) { return nmea_parse(text, n, info, reader->options); });
+  return nmea::detail::feed_reader(reader, bytes, length, [&](const Line& line, int unread, int) {
+    return unread >= 0 ? unread : read_line(line, info, reader->options);
+  });
 }

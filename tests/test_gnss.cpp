@@ -244,8 +244,8 @@ TEST(ReadSentence, RejectedSentencesChangeNothing) {
     std::string text;
     int result;
   } cases[] = {
-      {framed("$PQGSV,1,1,01,05,10,100,30,1"), NMEA_READ_UNKNOWN_KIND},  // proprietary
-      {framed("$PUBX,00,123519.00,4807.038,N"), NMEA_READ_UNKNOWN_KIND},
+      {framed("$PQGSV,1,1,01,05,10,100,30,1"), NMEA_READ_PROPRIETARY},
+      {framed("$PUBX,40,GLL,0,0,0,0"), NMEA_READ_PROPRIETARY},  // u-blox's, of no row
       {"$GPGSV,1,1,01,05,10,100,30*00\r\n", NMEA_READ_BAD_CHECKSUM},
       {"$GPZDA,201530,04,07,2026,-03,30\r\n", NMEA_READ_BAD_CHECKSUM},  // none, and not lenient
       {framed("$GPGST,172814.0,x,0.023,0.020,273.6,0.023,0.020,0.031"), NMEA_READ_MALFORMED},

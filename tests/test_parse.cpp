@@ -90,8 +90,10 @@ TEST(Parse, FramingAndRejections) {
        "talker GQ, NMEA 4.1 navigational status"},
       {sentence("$GPGLL,4907.56809,N,12242.61069,W,031517.00,A,A"), 0, NMEA_READ_UNKNOWN_KIND,
        "a kind that is not read"},
-      {sentence("$PSTI,030,182139.000,A"), 0, NMEA_READ_UNKNOWN_KIND, "proprietary"},
-      {sentence("$PGGAX,1"), 0, NMEA_READ_UNKNOWN_KIND, "proprietary, though it ends in GGA"},
+      {sentence("$PSTI,030,182139.000,A"), 0, NMEA_READ_PROPRIETARY, "proprietary"},
+      {sentence("$PGGAX,1"), 0, NMEA_READ_PROPRIETARY, "proprietary, though it ends in GGA"},
+      {sentence("!GPGGA,123519,4807.038,N,01131.000,E,1,08"), 0, NMEA_READ_ENCAPSULATED,
+       "encapsulated: no kind of nmea_info"},
       {sentence("$GPGGAX,1"), 0, NMEA_READ_UNKNOWN_KIND, "an address of six characters"},
       {sentence("$GGA,1"), 0, NMEA_READ_UNKNOWN_KIND, "an address of three"},
       {"$*00", 0, NMEA_READ_UNKNOWN_KIND, "nothing but a checksum"},
@@ -714,7 +716,7 @@ TEST(ParseText, TheTextsEndEndsItsLastSentence) {
     nmea_reader reader;
     nmea_reader_init(&reader, 0);
     nmea_reader_feed(&reader, exact.data(), static_cast<int>(exact.size()), &stream);
-    EXPECT_EQ(reader.length, length <= NMEA_READ_MAX ? length : NMEA_READ_MAX + 1);
+    EXPECT_EQ(reader.length, length <= NMEA_READ_MAX ? length : -2);  // -2: dropped
     nmea_reader_feed(&reader, "\n", 1, &stream);
     EXPECT_EQ(reader.accepted + reader.too_long, 1);
     EXPECT_TRUE(same_record(stream, info));
@@ -1038,8 +1040,10 @@ TEST(Reader, RealReceiverCaptures) {
     nmea_info info = empty_state();
     const nmea_reader reader = feed_in_chunks(log, &info, rng, 40);
     EXPECT_EQ(reader.accepted, c.accepted) << "every GGA, GSA, GSV, RMC and VTG";
-    EXPECT_EQ(reader.unknown_kind, c.unknown);
+    EXPECT_EQ(reader.unknown_kind + reader.proprietary, c.unknown);
     EXPECT_EQ(reader.bad_checksum + reader.malformed + reader.too_long, 0);
+    EXPECT_EQ(reader.bytes_fed, log.size());
+    EXPECT_EQ(reader.bytes_in_lines + reader.bytes_between, log.size());
     EXPECT_TRUE(same_record(info.utc, c.utc));
     EXPECT_EQ(info.fix_quality, c.fix.quality);
     EXPECT_EQ(info.sats_in_use, c.fix.in_use);

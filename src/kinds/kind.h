@@ -123,6 +123,7 @@ int read_kind(const char* text, int length, int options, const char* kind,
   Sentence s;
   const int framed = frame(text, length, options, &s);
   if (framed != NMEA_READ_OK) return framed;
+  if (s.start() != '$' || !s.talker_kind()) return not_read(s);
   return s.kind_code() == kind_code(kind) ? read(s, r) : NMEA_READ_UNKNOWN_KIND;
 }
 

@@ -3,6 +3,9 @@
 //   int read_<record>_sentence(const Sentence&, nmea_sentence*)   always
 //   void merge_<record>_gnss(const nmea_sentence&, nmea_gnss*)    where the row says merge
 //   int write_<record>_gnss(char*, int, const WriteContext&)      where the row says write
+//   int write_<record>_record(char*, int, const nmea_sentence&)   where it says record_write
+// A talker's kind is a row of NMEA_KIND_ROWS, a maker's (proprietary) one of
+// NMEA_PROPRIETARY_ROWS.
 // The row's record is the kind's member of nmea_sentence's union (and NMEA_KIND_<CODE> its
 // number, both in <nmea/sentences.h>), and its sample a real sentence of the kind, which a
 // test reads, merges, writes and reads again.
@@ -21,25 +24,43 @@
 #include "engine/read/frame.h"
 #include "kinds/kind.h"
 
-// ROW(CODE, record, merge or no_merge, write or no_write, sample), one a kind, in the order
-// nmea_write writes them: the fix, RMC first (its date makes the times of GGA, GNS and GLL
-// whole for readers such as gpsd), then the satellites, then the rest.
+// ROW(CODE, record, start, merge or no_merge, write or no_write, record_write or
+// no_record_write, sample), one a kind, in the order nmea_write writes them: the fix, RMC
+// first (its date makes the times of GGA, GNS and GLL whole for readers such as gpsd), then
+// the satellites, then the rest. `start` is the character its sentences start with: '$'
+// (parametric) or '!' (encapsulated).
 #define NMEA_KIND_ROWS(ROW)                                                              \
-  ROW(RMC, rmc, merge, write,                                                            \
+  ROW(RMC, rmc, '$', merge, write, no_record_write,                                                            \
       "$GNRMC,053232.438,A,3114.8789,N,12135.2442,E,0.26,167.42,020315,,,A*70")          \
-  ROW(VTG, vtg, merge, write, "$GPVTG,220.86,T,,M,2.550,N,4.724,K,A*34")                 \
-  ROW(GGA, gga, merge, write,                                                            \
+  ROW(VTG, vtg, '$', merge, write, no_record_write, "$GPVTG,220.86,T,,M,2.550,N,4.724,K,A*34")                 \
+  ROW(GGA, gga, '$', merge, write, no_record_write,                                                            \
       "$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*76")          \
-  ROW(GNS, gns, merge, write,                                                            \
+  ROW(GNS, gns, '$', merge, write, no_record_write,                                                            \
       "$GNGNS,103138.00,5233.2246,N,01324.7641,E,ANNNNN,09,1.09,43.5,44.1,,,V*22")       \
-  ROW(GLL, gll, merge, write, "$GPGLL,4916.45,N,12311.12,W,225444,A,A*5C")               \
-  ROW(GSA, gsa, merge, write, "$GPGSA,A,3,14,30,09,29,02,27,04,31,,,,,2.3,1.0,2.0*35")   \
-  ROW(GSV, gsv, merge, write, "$GPGSV,1,1,03,28,28,095,33,04,30,150,46,02,07,178,32*4D") \
-  ROW(ZDA, zda, merge, write, "$GPZDA,160012.71,11,03,2004,-1,00*7D")                    \
-  ROW(GST, gst, merge, write, "$GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E")                  \
-  ROW(HDT, hdt, merge, write, "$HEHDT,341.8,T*21")                                       \
-  ROW(TXT, txt, merge, write, "$GNTXT,01,01,02,u-blox AG - www.u-blox.com*4E")           \
-  ROW(DTM, dtm, merge, write, "$GPDTM,W84,,0.0,N,0.0,E,0.0,W84*6F")
+  ROW(GLL, gll, '$', merge, write, no_record_write, "$GPGLL,4916.45,N,12311.12,W,225444,A,A*5C")               \
+  ROW(GSA, gsa, '$', merge, write, no_record_write, "$GPGSA,A,3,14,30,09,29,02,27,04,31,,,,,2.3,1.0,2.0*35")   \
+  ROW(GSV, gsv, '$', merge, write, no_record_write, "$GPGSV,1,1,03,28,28,095,33,04,30,150,46,02,07,178,32*4D") \
+  ROW(ZDA, zda, '$', merge, write, no_record_write, "$GPZDA,160012.71,11,03,2004,-1,00*7D")                    \
+  ROW(GST, gst, '$', merge, write, no_record_write, "$GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E")                  \
+  ROW(HDT, hdt, '$', merge, write, no_record_write, "$HEHDT,341.8,T*21")                                       \
+  ROW(TXT, txt, '$', merge, write, no_record_write, "$GNTXT,01,01,02,u-blox AG - www.u-blox.com*4E")           \
+  ROW(DTM, dtm, '$', merge, write, no_record_write, "$GPDTM,W84,,0.0,N,0.0,E,0.0,W84*6F") \
+  ROW(VDM, vdm, '!', no_merge, no_write, record_write,                                 \
+      "!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C")                                \
+  ROW(VDO, vdm, '!', no_merge, no_write, record_write,                                 \
+      "!AIVDO,1,1,4,B,8>jR06@0Bk3:wOli;<`WPhh<1rqVBQf2V@Pdt0J82avIM2b<<Rv1t<ot=@1,2*54")
+
+// ROW(CODE, address, message, record, sample), one a maker's kind: its sentences' address,
+// and where the maker's sentences of one address differ by their first field, that field.
+#define NMEA_PROPRIETARY_ROWS(ROW)                                                         \
+  ROW(PUBX_POSITION, "PUBX", "00", pubx_position,                                          \
+      "$PUBX,00,081350.00,4717.113210,N,00833.915187,E,546.589,G3,2.1,2.0,0.007,77.52,0.007,,"\
+      "0.92,1.19,0.77,9,0,0*5F")                                                           \
+  ROW(PUBX_TIME, "PUBX", "04", pubx_time,                                                  \
+      "$PUBX,04,073731.00,091202,113851.00,1196,15D,1930035,-2660.664,43,*5D")             \
+  ROW(PGRME, "PGRME", "", pgrme, "$PGRME,15.0,M,45.0,M,25.0,M*1C")                         \
+  ROW(PGRMZ, "PGRMZ", "", pgrmz, "$PGRMZ,246,f,3*1B")
+
 
 namespace nmea::detail {
 
@@ -51,20 +72,24 @@ using ReadSentence = int (*)(const Sentence& s, nmea_sentence* out);
 using MergeGnss = void (*)(const nmea_sentence& s, nmea_gnss* g);
 // Writes the kind's sentences from a multi-constellation state (nmea_write); the bytes written.
 using WriteGnss = int (*)(char* area, int capacity, const WriteContext& o);
+// Writes a record of the kind as a sentence (nmea_write_sentence); the bytes written.
+using WriteRecord = int (*)(char* area, int capacity, const nmea_sentence& s);
 
 // A kind of sentence, as its row of the table says: what the library does with it.
 struct Kind {
   const char* code;      // the three letters after the talker
   int kind;              // NMEA_KIND_*
   unsigned code_number;  // kind_code() of the letters
+  char start;            // '$' or '!'
   int record_size;       // bytes of its record
   ReadSentence read_sentence;
-  MergeGnss merge_gnss;  // null: the kind has no place in nmea_gnss
-  WriteGnss write_gnss;  // null: nmea_write does not write it
-  const char* sample;    // a real sentence of the kind
+  MergeGnss merge_gnss;      // null: the kind has no place in nmea_gnss
+  WriteGnss write_gnss;      // null: nmea_write does not write it
+  WriteRecord write_record;  // null: no record of it is written
+  const char* sample;        // a real sentence of the kind
   // Whether it merges and writes, as constants (a function's address is none for every
   // compiler, under the sanitizers for one).
-  bool merges, writes;
+  bool merges, writes, writes_records;
 };
 
 #define NMEA_KIND_merge(record) merge_##record##_gnss
@@ -75,33 +100,77 @@ struct Kind {
 #define NMEA_KIND_IS_no_merge false
 #define NMEA_KIND_IS_write true
 #define NMEA_KIND_IS_no_write false
+#define NMEA_KIND_record_write(record) write_##record##_record
+#define NMEA_KIND_no_record_write(record) nullptr
+#define NMEA_KIND_IS_record_write true
+#define NMEA_KIND_IS_no_record_write false
+#define NMEA_KIND_DECLARE_record_write(record) \
+  int write_##record##_record(char*, int, const nmea_sentence&);
+#define NMEA_KIND_DECLARE_no_record_write(record)
 #define NMEA_KIND_DECLARE_merge(record) \
   void merge_##record##_gnss(const nmea_sentence&, nmea_gnss*);
 #define NMEA_KIND_DECLARE_no_merge(record)
 #define NMEA_KIND_DECLARE_write(record) int write_##record##_gnss(char*, int, const WriteContext&);
 #define NMEA_KIND_DECLARE_no_write(record)
 
-#define NMEA_KIND_DECLARE(CODE, record, merges, writes, sample)  \
-  int read_##record##_sentence(const Sentence&, nmea_sentence*); \
-  NMEA_KIND_DECLARE_##merges(record) NMEA_KIND_DECLARE_##writes(record)
+#define NMEA_KIND_DECLARE(CODE, record, start, merges, writes, record_writes, sample) \
+  int read_##record##_sentence(const Sentence&, nmea_sentence*);                      \
+  NMEA_KIND_DECLARE_##merges(record) NMEA_KIND_DECLARE_##writes(record)               \
+      NMEA_KIND_DECLARE_##record_writes(record)
 NMEA_KIND_ROWS(NMEA_KIND_DECLARE)
 #undef NMEA_KIND_DECLARE
 
-#define NMEA_KIND_ROW(CODE, record, merges, writes, sample)               \
-  Kind{#CODE,                                                             \
-       NMEA_KIND_##CODE,                                                  \
-       kind_code(#CODE),                                                  \
-       static_cast<int>(sizeof(std::declval<nmea_sentence>().as.record)), \
-       read_##record##_sentence,                                          \
-       NMEA_KIND_##merges(record),                                        \
-       NMEA_KIND_##writes(record),                                        \
-       sample,                                                            \
-       NMEA_KIND_IS_##merges,                                             \
-       NMEA_KIND_IS_##writes},
+#define NMEA_KIND_ROW(CODE, record, start, merges, writes, record_writes, sample) \
+  Kind{#CODE,                                                                    \
+       NMEA_KIND_##CODE,                                                         \
+       kind_code(#CODE),                                                         \
+       start,                                                                    \
+       static_cast<int>(sizeof(std::declval<nmea_sentence>().as.record)),        \
+       read_##record##_sentence,                                                 \
+       NMEA_KIND_##merges(record),                                               \
+       NMEA_KIND_##writes(record),                                               \
+       NMEA_KIND_##record_writes(record),                                        \
+       sample,                                                                   \
+       NMEA_KIND_IS_##merges,                                                    \
+       NMEA_KIND_IS_##writes,                                                    \
+       NMEA_KIND_IS_##record_writes},
 inline constexpr Kind kKinds[] = {NMEA_KIND_ROWS(NMEA_KIND_ROW)};
 #undef NMEA_KIND_ROW
 
 inline constexpr int kKindCount = sizeof kKinds / sizeof kKinds[0];
+
+// A maker's kind, as its row of NMEA_PROPRIETARY_ROWS says.
+struct ProprietaryKind {
+  const char* address;  // "PUBX", "PGRME"
+  const char* message;  // its first field where the address has several kinds, else ""
+  const char* name;     // address, and message after a comma: "PUBX,00"
+  int kind;             // NMEA_KIND_*
+  int record_size;
+  ReadSentence read_sentence;
+  WriteRecord write_record;
+  const char* sample;
+};
+
+#define NMEA_PROPRIETARY_DECLARE(CODE, address, message, record, sample) \
+  int read_##record##_sentence(const Sentence&, nmea_sentence*);          \
+  int write_##record##_record(char*, int, const nmea_sentence&);
+NMEA_PROPRIETARY_ROWS(NMEA_PROPRIETARY_DECLARE)
+#undef NMEA_PROPRIETARY_DECLARE
+
+#define NMEA_PROPRIETARY_ROW(CODE, address, message, record, sample)                   \
+  ProprietaryKind{address,                                                              \
+                  message,                                                              \
+                  sizeof(message) > 1 ? address "," message : address,                  \
+                  NMEA_KIND_##CODE,                                                     \
+                  static_cast<int>(sizeof(std::declval<nmea_sentence>().as.record)),    \
+                  read_##record##_sentence,                                             \
+                  write_##record##_record,                                              \
+                  sample},
+inline constexpr ProprietaryKind kProprietaryKinds[] = {
+    NMEA_PROPRIETARY_ROWS(NMEA_PROPRIETARY_ROW)};
+#undef NMEA_PROPRIETARY_ROW
+
+inline constexpr int kProprietaryCount = sizeof kProprietaryKinds / sizeof kProprietaryKinds[0];
 
 // What the rows must hold, checked here rather than found out by a program.
 constexpr bool kinds_are_sound() {
@@ -109,8 +178,19 @@ constexpr bool kinds_are_sound() {
     const Kind& k = kKinds[i];
     if (k.kind <= 0 || k.kind >= NMEA_KINDS) return false;  // NMEA_KINDS is one past the last
     if (k.writes && k.kind >= 31) return false;             // its NMEA_WRITE_KIND bit
+    if (k.start != '$' && k.start != '!') return false;
     for (int j = 0; j < i; ++j) {
       if (kKinds[j].kind == k.kind || kKinds[j].code_number == k.code_number) return false;
+    }
+  }
+  for (int i = 0; i < kProprietaryCount; ++i) {
+    const ProprietaryKind& p = kProprietaryKinds[i];
+    if (p.kind <= 0 || p.kind >= NMEA_KINDS || p.address[0] != 'P') return false;
+    for (const Kind& k : kKinds) {
+      if (k.kind == p.kind) return false;
+    }
+    for (int j = 0; j < i; ++j) {
+      if (kProprietaryKinds[j].kind == p.kind) return false;
     }
   }
   return true;
@@ -121,6 +201,7 @@ static_assert(kinds_are_sound(),
 constexpr int highest_kind() {
   int most = 0;
   for (const Kind& k : kKinds) most = k.kind > most ? k.kind : most;
+  for (const ProprietaryKind& p : kProprietaryKinds) most = p.kind > most ? p.kind : most;
   return most;
 }
 static_assert(highest_kind() + 1 == NMEA_KINDS, "NMEA_KINDS is one past the highest kind");
@@ -235,6 +316,17 @@ inline constexpr InfoKind kInfoKinds[] = {
     {kind_code("RMC"), NMEA_MASK_GPRMC, write_rmc, read_rmc_into},
     {kind_code("VTG"), NMEA_MASK_GPVTG, write_vtg, read_vtg_into},
 };
+
+// ---- Reading a sentence of any kind ----
+
+// Reads a sound sentence of any kind into `out`: by the program's readers of `kinds` first,
+// then by the library's tables. NMEA_READ_OK, or what it came to.
+int read_any_sentence(const Sentence& s, nmea_sentence* out, const nmea_kind_reader* kinds,
+                      int kind_count);
+// By the program's readers; NMEA_READ_UNKNOWN_KIND where none takes it.
+int read_own_kind(const Sentence& s, nmea_sentence* out, const nmea_kind_reader* kinds, int n);
+// By the table of makers' kinds; NMEA_READ_PROPRIETARY where no row takes it.
+int read_proprietary_sentence(const Sentence& s, nmea_sentence* out);
 
 }  // namespace nmea::detail
 

@@ -234,6 +234,22 @@ NMEA_FIELD void put_address(Writer& w, const char* talker, const char (&kind)[4]
   }
 }
 
+// A sentence's start ("$" or "!") and its address: a talker and a kind, or a maker's address
+// after an empty talker.
+template <BodyWriter Writer>
+NMEA_FIELD void put_start(Writer& w, char start, const char* talker, const char* kind) {
+  w.put(start);
+  for (; *talker != '\0'; ++talker) w.put(*talker);
+  for (; *kind != '\0'; ++kind) w.put(*kind);
+}
+
+// A field of text: the bytes of `text` up to its NUL.
+template <BodyWriter Writer>
+NMEA_FIELD void put_text_field(Writer& w, const char* text) {
+  w.put(',');
+  for (; *text != '\0'; ++text) w.put(*text);
+}
+
 // An empty field.
 template <BodyWriter Writer>
 NMEA_FIELD void put_empty(Writer& w) {

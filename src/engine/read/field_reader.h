@@ -181,6 +181,39 @@ class FieldReader {
     t->year = year + 100;
     return true;
   }
+  // ddmmyy as a day of 2000 to 2099.
+  bool day(nmea_date* d) {
+    nmea_time t = {};
+    if (!date(&t)) return false;
+    *d = {2000 + t.year - 100, t.month + 1, t.day};
+    return true;
+  }
+  // Two to `n` - 1 upper-case letters or digits, NUL-terminated into `target`, of `set` (a list
+  // of codes of that length, NUL-separated, ending in an empty one).
+  bool code(char* target, int n, const char* set) {
+    const Field f = next();
+    if (f.empty()) return false;
+    if (f.length >= n) return fail();
+    for (int i = 0; i < f.length; ++i) {
+      if (!is_upper_or_digit(f.text[i])) return fail();
+    }
+    for (const char* c = set; *c != '\0'; c += std::strlen(c) + 1) {
+      if (static_cast<int>(std::strlen(c)) == f.length &&
+          std::memcmp(c, f.text, static_cast<std::size_t>(f.length)) == 0) {
+        std::memcpy(target, f.text, static_cast<std::size_t>(f.length));
+        target[f.length] = '\0';
+        return true;
+      }
+    }
+    return false;
+  }
+  // A number of at least `low`.
+  bool real_from(double* target, double low) {
+    double v = 0;
+    if (!real(&v) || !(v >= low)) return false;
+    *target = v;
+    return true;
+  }
   // ddmm.mmmm or dddmm.mmmm and its hemisphere letter as signed degrees, both or neither.
   // Minutes of 60 or more, degrees past 90 (latitude) or 180, and a letter of neither
   // hemisphere give none.

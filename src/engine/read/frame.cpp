@@ -12,7 +12,7 @@ namespace nmea::detail {
 int frame(const char* text, int length, int options, Sentence* s) {
   while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) --length;
   if (length > NMEA_READ_MAX) return NMEA_READ_TOO_LONG;
-  if (length < 2 || text[0] != '$') return NMEA_READ_MALFORMED;
+  if (length < 2 || (text[0] != '$' && text[0] != '!')) return NMEA_READ_MALFORMED;
   const BodyScan scan = scan_body(text + 1, length - 1);
   const int result = frame_scanned(text, length, options,
                                    {text + length, scan.crc, scan.low_commas, scan.high_commas}, s);

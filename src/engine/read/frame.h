@@ -41,8 +41,8 @@ inline int take_comma(std::uint64_t& low, std::uint64_t& high) {
   return -1;
 }
 
-// A sentence that passed its frame and checksum: the body between "$" and "*", the kind,
-// where the fields after the address start, and where the commas are.
+// A sentence that passed its frame and checksum: the body between its start ("$" or "!") and
+// "*", where the fields after the address start, and where the commas are.
 struct Sentence {
   const char* body;
   int length;                 // of the body
@@ -50,33 +50,64 @@ struct Sentence {
   std::uint64_t low_commas;   // bit i: body[i] is a comma (the address's own not included)
   std::uint64_t high_commas;  // bit i: body[64 + i] is a comma
 
+  char start() const { return body[-1]; }  // "$" (parametric) or "!" (encapsulated)
+  int address_length() const { return fields - 1; }
   const char* kind() const { return body + 2; }  // the three letters after the talker
   unsigned kind_code() const { return nmea::detail::kind_code(kind()); }
   int count() const {  // fields after the address
     return fields <= length ? 1 + popcount64(low_commas) + popcount64(high_commas) : 0;
   }
+  // "$P" and a maker's code of three letters at least: a proprietary sentence.
+  bool proprietary() const { return start() == '$' && body[0] == 'P' && address_length() >= 4; }
+  // A talker's sentence of a kind, as the tables of kinds read them: two letters and three.
+  bool talker_kind() const { return address_length() == 5 && !proprietary(); }
 };
 
-// The next sentence in a text, by the one rule of both readers: a sentence starts at a "$"
-// and ends before the first CR or LF after it (so a line may end in LF, CR LF, CR CR LF or a
-// lone CR); a "$" before that cuts it short, and one of more than NMEA_READ_MAX bytes is
-// dropped up to its end. Every search looks at most NMEA_READ_MAX bytes past its "$", so a
-// text is read in one pass whatever it holds.
+// What a sound sentence comes to where no table reads it: proprietary, encapsulated or of
+// an unknown kind.
+inline int not_read(const Sentence& s) {
+  if (s.proprietary()) return NMEA_READ_PROPRIETARY;
+  return s.start() == '!' ? NMEA_READ_ENCAPSULATED : NMEA_READ_UNKNOWN_KIND;
+}
+
+inline bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+
+// The next line of a text, by the one rule of every reader:
+// - a sentence starts at a "$" anywhere (so that a stream resynchronises on it), and at a "!"
+//   (an encapsulated sentence) or a "\" (a TAG block before a sentence) where a line starts:
+//   at the text's start, after a line end, or right after a TAG block;
+// - it ends before the first CR or LF after it (so a line may end in LF, CR LF, CR CR LF or
+//   a lone CR); a "$" before that cuts it short, and one of more than NMEA_READ_MAX bytes is
+//   dropped up to its end;
+// - a TAG block runs from its "\" to the next "\", at most NMEA_READ_MAX bytes, and the
+//   sentence it is for starts right after it; a block cut by a line end or a "$", or followed
+//   by no sentence, is a line of its own, malformed.
+// Bytes outside lines (line ends, comments, noise) are skipped. Every search looks at most
+// NMEA_READ_MAX bytes past its start, so a text is read in one pass whatever it holds.
 struct Line {
   enum Kind {
-    none,          // no "$" in the text
-    whole,         // [start, stop) is a sentence; a CR or LF is at `stop`
-    cut,           // [start, stop) was cut short by the "$" at `stop`
-    too_long,      // [start, stop) was longer than NMEA_READ_MAX; `stop` is its end
-    open,          // [start, stop) is a sentence that the text ends before its line end
-    open_too_long  // the text ends inside a sentence already too long
+    none,           // no line starts in the text
+    whole,          // [start, stop) is a sentence; a CR or LF is at `stop`
+    cut,            // [start, stop) was cut short by the "$" at `stop`
+    too_long,       // [start, stop) was longer than NMEA_READ_MAX; `stop` is its end
+    open,           // the text ends inside the line that starts at `from`
+    open_too_long,  // the text ends inside a line already too long
+    lone_tag        // [from, stop) is a TAG block with no sentence after it
   };
   Kind kind;
-  const char* start;
+  const char* start;  // the sentence's "$" or "!" (the block's "\" for lone_tag and open)
   const char* stop;
-  const char* next;  // where the text goes on: past a line end, at a "$"
-  LineScan scan;     // of the bytes after the "$", for `whole` and `open`
+  const char* next;  // where the text goes on: past a line end, at a "$", after a block
+  LineScan scan;     // of the bytes after the "$" or "!", for `whole` and an open sentence
   int cuts = 1;      // for `cut`: the sentences cut short, a run of "$" taken at once
+  const char* from = nullptr;  // the line's first byte: its TAG block's "\", else `start`
+  int tag_length = 0;          // of its TAG block, "\" to "\"; 0 for none (or one unclosed)
+
+  int length() const { return static_cast<int>(stop - from); }  // bytes, without the line end
+  // Whether `next` starts a line: after a line end, or after a TAG block.
+  bool next_at_line_start() const {
+    return next > from && (is_line_end(next[-1]) || next[-1] == '\\');
+  }
 };
 
 inline int hex_value(char c) {
@@ -84,21 +115,17 @@ inline int hex_value(char c) {
   return v < 16 ? v : -1;
 }
 
-// The next sentence of [p, end). Inline, as the readers call it for every sentence.
-inline Line next_line(const char* p, const char* end) {
-  // The next line usually starts with its "$" after the line end: no search for it.
-  while (p < end && (*p == '\n' || *p == '\r')) ++p;
-  if (p == end) return {Line::none, end, end, end, {}};
-  const void* dollar = *p == '$' ? p : std::memchr(p, '$', static_cast<std::size_t>(end - p));
-  if (dollar == nullptr) return {Line::none, end, end, end, {}};
-  const char* start = static_cast<const char*>(dollar);
+// The line of the sentence that starts at `start` ("$" or "!"), after the TAG block at `from`
+// if there is one.
+inline Line sentence_line(const char* from, int tag_length, const char* start, const char* end) {
   // A run of "$": each but the last is a sentence of its own, cut short by the next, and all
   // are taken at once (1 MiB of "$" is read at 1.1 GB/s, where one at a time gave 145 MB/s).
-  if (start + 1 < end && start[1] == '$') {
+  // A TAG block is for the first of them alone.
+  if (tag_length == 0 && start + 1 < end && start[1] == '$' && *start == '$') {
     const char* last = start + 1;
     while (last + 1 < end && last[1] == '$') ++last;
-    return {Line::cut, start, last,
-            last,      {},    static_cast<int>(std::min<long>(last - start, INT_MAX))};
+    return {Line::cut,  start, last, last, {}, static_cast<int>(std::min<long>(last - start, INT_MAX)),
+            from, tag_length};
   }
   const bool fits = end - start <= NMEA_READ_MAX;
   const char* bound = fits ? end : start + NMEA_READ_MAX + 1;
@@ -113,21 +140,69 @@ inline Line next_line(const char* p, const char* end) {
   }
   const char* stop = scan.stop;
   if (stop < bound) {
-    if (*stop == '$') return {Line::cut, start, stop, stop, {}};
-    return {Line::whole, start, stop, stop + 1, scan};
+    if (*stop == '$') return {Line::cut, start, stop, stop, {}, 1, from, tag_length};
+    return {Line::whole, start, stop, stop + 1, scan, 1, from, tag_length};
   }
-  if (fits) return {Line::open, start, end, end, scan};
+  if (fits) return {Line::open, start, end, end, scan, 1, from, tag_length};
   stop = find_sentence_stop(bound, end);
-  if (stop == end) return {Line::open_too_long, start, end, end, {}};
-  return {Line::too_long, start, stop, *stop == '$' ? stop : stop + 1, {}};
+  if (stop == end) return {Line::open_too_long, start, end, end, {}, 1, from, tag_length};
+  return {Line::too_long, start, stop, *stop == '$' ? stop : stop + 1, {}, 1, from, tag_length};
+}
+
+// The line of the TAG block at `from`, and of the sentence after it.
+inline Line tag_line(const char* from, const char* end) {
+  const char* bound = end - from <= NMEA_READ_MAX ? end : from + NMEA_READ_MAX;
+  const void* found = std::memchr(from + 1, '\\', static_cast<std::size_t>(bound - from - 1));
+  const char* close = found != nullptr ? static_cast<const char*>(found) : bound;
+  const char* stop = find_sentence_stop(from + 1, close);
+  if (stop < close) {  // a line end or a "$" cuts the block
+    return {Line::lone_tag, from, stop, *stop == '$' ? stop : stop + 1, {}, 1, from, 0};
+  }
+  if (found == nullptr) {
+    if (bound == end && end - from < NMEA_READ_MAX) return {Line::open, from, end, end, {}, 1, from, 0};
+    stop = find_sentence_stop(bound, end);  // no "\" within NMEA_READ_MAX bytes
+    if (stop == end) return {Line::open_too_long, from, end, end, {}, 1, from, 0};
+    return {Line::too_long, from, stop, *stop == '$' ? stop : stop + 1, {}, 1, from, 0};
+  }
+  const char* start = close + 1;
+  const int tag_length = static_cast<int>(start - from);
+  if (start == end) return {Line::open, from, end, end, {}, 1, from, tag_length};
+  if (*start != '$' && *start != '!') {
+    return {Line::lone_tag, from, start, start, {}, 1, from, tag_length};
+  }
+  return sentence_line(from, tag_length, start, end);
+}
+
+// The next line of [p, end); `at_line_start` says whether `p` starts a line. Inline, as the
+// readers call it for every sentence.
+inline Line next_line(const char* p, const char* end, bool at_line_start) {
+  // The next line usually starts with its "$" after the line end: no search for it.
+  if (p < end && is_line_end(*p)) {
+    do ++p;
+    while (p < end && is_line_end(*p));
+    at_line_start = true;
+  }
+  for (;;) {
+    if (p == end) return {Line::none, end, end, end, {}, 1, end, 0};
+    const char c = *p;
+    if (c == '$' || (at_line_start && c == '!')) return sentence_line(p, 0, p, end);
+    if (at_line_start && c == '\\') return tag_line(p, end);
+    // Noise, a comment: up to the next "$" or line end.
+    p = find_sentence_stop(p + 1, end);
+    at_line_start = false;
+    while (p < end && is_line_end(*p)) {
+      ++p;
+      at_line_start = true;
+    }
+  }
 }
 
 // The frame of a sentence whose body's checksum and commas are known: `scan` covers the `n`
-// bytes after the "$" (the body, or the body and "*hh").
+// bytes after the "$" or "!" (the body, or the body and "*hh").
 inline int frame_scanned(const char* text, int length, int options, const LineScan& scan,
                          Sentence* s) {
   if (length > NMEA_READ_MAX) return NMEA_READ_TOO_LONG;
-  if (length < 2 || text[0] != '$') return NMEA_READ_MALFORMED;
+  if (length < 2 || (text[0] != '$' && text[0] != '!')) return NMEA_READ_MALFORMED;
   const bool starred = length >= 4 && text[length - 3] == '*';
   if (!starred && (options & NMEA_READ_LENIENT) == 0) return NMEA_READ_BAD_CHECKSUM;  // none
   const char* body = text + 1;
@@ -149,21 +224,20 @@ inline int frame_scanned(const char* text, int length, int options, const LineSc
   for (int i = 0; i < address_length; ++i) {
     if (!is_upper_or_digit(body[i])) return NMEA_READ_MALFORMED;
   }
-  if (address_length != 5 || body[0] == 'P') return NMEA_READ_UNKNOWN_KIND;  // "P": proprietary
   *s = {body, n, address_length + 1, low_commas, high_commas};
   return NMEA_READ_OK;
 }
 
-// Frames a sentence that next_line found (`whole` or `open`) from the scan it made on the way,
-// as frame() does, without reading it again.
+// Frames a sentence that next_line found (`whole`, or `open` at the end of a text) from the
+// scan it made on the way, as frame() does, without reading it again.
 inline int frame_line(const Line& line, int options, Sentence* s) {
+  if (line.scan.stop == nullptr) return NMEA_READ_MALFORMED;  // an open TAG block
   return frame_scanned(line.start, static_cast<int>(line.stop - line.start), options, line.scan, s);
 }
 
-// Frames the `length` bytes at `text`: "$", an address of five upper-case letters or digits
-// that is not proprietary ("P..."), the fields, and "*hh" of either case (which only
-// NMEA_READ_LENIENT may leave out), with any CR and LF after it. NMEA_READ_OK with `*s` set,
-// or the NMEA_READ_ result that rejects it.
+// Frames the `length` bytes at `text`: "$" or "!", an address of upper-case letters or digits,
+// the fields, and "*hh" of either case (which only NMEA_READ_LENIENT may leave out), with any
+// CR and LF after it. NMEA_READ_OK with `*s` set, or the NMEA_READ_ result that rejects it.
 int frame(const char* text, int length, int options, Sentence* s);
 
 }  // namespace nmea::detail
