@@ -39,7 +39,7 @@ void merge_handed(void* context, const nmea_sentence* s, int result) {
   auto* handed = static_cast<Handed*>(context);
   check((s != nullptr) == (result == NMEA_READ_OK));
   if (s == nullptr) return;
-  ++handed->read;
+  if (s->kind <= NMEA_KIND_DTM) ++handed->read;  // the kinds that merge into nmea_gnss
   nmea_gnss_merge(s, &handed->state);
 }
 

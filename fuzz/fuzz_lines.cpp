@@ -34,6 +34,10 @@ void hear(void* context, const nmea_line* line) {
   if (line->text != nullptr && line->result != NMEA_READ_TOO_LONG) {
     heard->log.append(line->text, static_cast<std::size_t>(line->length));
   }
+  if (line->trailer != nullptr) {
+    heard->log += '|';
+    heard->log.append(line->trailer, static_cast<std::size_t>(line->trailer_length));
+  }
   heard->log += static_cast<char>('0' + line->tag_result + 2);
   if (line->tag != nullptr) heard->log.append(line->tag->source);
   check((line->result == NMEA_READ_OK) == (line->sentence != nullptr));

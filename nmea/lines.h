@@ -52,6 +52,10 @@ typedef struct nmea_line {
                        block and line end (a TAG block with no sentence after it: the block);
                        NULL for a line dropped for its length */
   int length;
+  const char* trailer; /* what follows the checksum on the line, as USCG's receivers append
+                          their metadata (",s1234,d-119,T12.34567123,r003669958,1085889680"),
+                          at most NMEA_READ_MAX bytes; NULL, 0 for none */
+  int trailer_length;
   const nmea_sentence* sentence; /* its record, where `result` is NMEA_READ_OK */
   const nmea_fields* fields;     /* its fields, for any sound sentence; NULL otherwise */
   const nmea_tag* tag;           /* its TAG block, read and gathered with its group's; NULL

@@ -126,6 +126,13 @@ struct LineTaker {
     int result = nmea::detail::frame_line(line, reader->options, &framed);
     nmea_fields fields;
     if (result == NMEA_READ_OK) {
+      const char* end = framed.body + framed.length;
+      if (end < line.stop && *end == '*') end += 3;
+      out.length = static_cast<int>(end - out.text);
+      if (end < line.stop) {
+        out.trailer = end;
+        out.trailer_length = static_cast<int>(line.stop - end);
+      }
       fields = nmea::detail::fields_of(framed);
       out.fields = &fields;
       result = nmea::detail::read_any_sentence(framed, &s, reader->kinds, reader->kind_count);

@@ -117,7 +117,7 @@ void gather(nmea_tag_state* state) {
     if (slot == nullptr) {  // every slot taken: the oldest gives way
       slot = &state->groups[0];
       for (nmea_tag_group& g : state->groups) {
-        if (g.age - state->clock < slot->age - state->clock) slot = &g;  // wraps as the clock does
+        if (state->clock - g.age > state->clock - slot->age) slot = &g;  // wraps as the clock does
       }
     }
     if (slot->present != 0 && state->groups_lost < INT_MAX) ++state->groups_lost;

@@ -144,6 +144,21 @@ inline Line sentence_line(const char* from, int tag_length, const char* start, c
     return {Line::whole, start, stop, stop + 1, scan, 1, from, tag_length};
   }
   if (fits) return {Line::open, start, end, end, scan, 1, from, tag_length};
+  // No line end within NMEA_READ_MAX bytes: the sentence may have ended there all the same,
+  // with a trailer of up to NMEA_READ_MAX bytes more.
+  const void* found = std::memchr(start + 1, '*', static_cast<std::size_t>(bound - start - 1));
+  const char* star = static_cast<const char*>(found);
+  if (star != nullptr && star + 3 - start <= NMEA_READ_MAX) {
+    const char* trailer = star + 3;
+    const bool trailer_fits = end - trailer <= NMEA_READ_MAX;
+    const char* trailer_bound = trailer_fits ? end : trailer + NMEA_READ_MAX + 1;
+    stop = find_sentence_stop(trailer, trailer_bound);
+    if (stop < trailer_bound) {
+      if (*stop == '$') return {Line::cut, start, stop, stop, {}, 1, from, tag_length};
+      return {Line::whole, start, stop, stop + 1, scan, 1, from, tag_length};
+    }
+    if (trailer_fits) return {Line::open, start, end, end, scan, 1, from, tag_length};
+  }
   stop = find_sentence_stop(bound, end);
   if (stop == end) return {Line::open_too_long, start, end, end, {}, 1, from, tag_length};
   return {Line::too_long, start, stop, *stop == '$' ? stop : stop + 1, {}, 1, from, tag_length};
@@ -197,24 +212,50 @@ inline Line next_line(const char* p, const char* end, bool at_line_start) {
   }
 }
 
-// The frame of a sentence whose body's checksum and commas are known: `scan` covers the `n`
-// bytes after the "$" or "!" (the body, or the body and "*hh").
+// Where a sentence's checksum starts: its "*hh" at the end, else its first "*" with two bytes
+// after it, and after them what some receivers append to the sentence (USCG's receiver
+// metadata after a comma, spaces): its trailer. Null for no checksum.
+inline const char* checksum_star(const char* text, int length) {
+  if (length >= 4 && text[length - 3] == '*') return text + length - 3;
+  const void* found = std::memchr(text + 1, '*', static_cast<std::size_t>(length - 1));
+  const char* star = static_cast<const char*>(found);
+  return star != nullptr && text + length - star >= 3 ? star : nullptr;
+}
+
+// The frame of a sentence whose body's checksum and commas are known: `scan` covers the bytes
+// after the "$" or "!" up to `scan.stop` (the body and "*hh", and as much of a trailer as the
+// line's search took).
 inline int frame_scanned(const char* text, int length, int options, const LineScan& scan,
                          Sentence* s) {
-  if (length > NMEA_READ_MAX) return NMEA_READ_TOO_LONG;
   if (length < 2 || (text[0] != '$' && text[0] != '!')) return NMEA_READ_MALFORMED;
-  const bool starred = length >= 4 && text[length - 3] == '*';
-  if (!starred && (options & NMEA_READ_LENIENT) == 0) return NMEA_READ_BAD_CHECKSUM;  // none
+  const char* star = checksum_star(text, length);
+  if (star == nullptr) {
+    if (length > NMEA_READ_MAX) return NMEA_READ_TOO_LONG;
+    if ((options & NMEA_READ_LENIENT) == 0) return NMEA_READ_BAD_CHECKSUM;  // none
+  } else if (star + 3 - text > NMEA_READ_MAX) {
+    return NMEA_READ_TOO_LONG;
+  }
   const char* body = text + 1;
-  const int n = (starred ? length - 3 : length) - 1;
+  const int n = static_cast<int>((star != nullptr ? star : text + length) - body);
   unsigned crc = scan.crc;
   std::uint64_t low_commas = scan.low_commas, high_commas = scan.high_commas;
-  if (starred) {
-    const int high = hex_value(text[length - 2]);
-    const int low = hex_value(text[length - 1]);
-    // The scan took "*hh" too: out of the checksum again (it holds no comma).
-    crc ^= static_cast<unsigned char>('*') ^ static_cast<unsigned char>(text[length - 2]) ^
-           static_cast<unsigned char>(text[length - 1]);
+  if (star != nullptr) {
+    const int high = hex_value(star[1]);
+    const int low = hex_value(star[2]);
+    // The scan took "*hh" too (and a trailer): out of the checksum again, and the trailer's
+    // commas out of the masks.
+    if (scan.stop == star + 3) {
+      crc ^= static_cast<unsigned char>('*') ^ static_cast<unsigned char>(star[1]) ^
+             static_cast<unsigned char>(star[2]);
+    } else {
+      for (const char* q = star; q < scan.stop; ++q) crc ^= static_cast<unsigned char>(*q);
+      if (n < 64) {
+        low_commas &= (std::uint64_t{1} << n) - 1;
+        high_commas = 0;
+      } else if (n < 128) {
+        high_commas &= (std::uint64_t{1} << (n - 64)) - 1;
+      }
+    }
     if (high < 0 || low < 0 || crc != static_cast<unsigned>(high * 16 + low)) {
       return NMEA_READ_BAD_CHECKSUM;
     }
