@@ -39,7 +39,8 @@ int read_talker_sentence(const Sentence& s, nmea_sentence* out) {
 
 // Reads a sound "$" sentence of a kind that merges into nmea_gnss; any other is not read.
 int read_gnss_sentence(const Sentence& s, nmea_sentence* out) {
-  if (s.start() != '$' || !s.talker_kind()) return nmea::detail::not_read(s);
+  // A talker's "$" sentence: five letters of address, not "P...".
+  if (s.fields != 6 || s.body[0] == 'P' || s.start() != '$') return nmea::detail::not_read(s);
   return read_talker_sentence(s, out);
 }
 

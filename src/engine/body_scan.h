@@ -257,7 +257,7 @@ inline LineScan scan_line_sse2(const char* p, int n) {
 
 // Scans [p, bound), at most 128 bytes, up to its first stop, in one pass that also takes the
 // checksum and the commas, so that the frame need not read the sentence again.
-inline LineScan scan_line(const char* p, const char* bound) {
+NMEA_ALWAYS_INLINE LineScan scan_line(const char* p, const char* bound) {
   const int n = static_cast<int>(bound - p);
 #if NMEAKIT_SIZE_FIRST
   return scan_line_by_bytes(p, n);

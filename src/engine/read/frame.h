@@ -117,7 +117,7 @@ inline int hex_value(char c) {
 
 // The line of the sentence that starts at `start` ("$" or "!"), after the TAG block at `from`
 // if there is one.
-inline Line sentence_line(const char* from, int tag_length, const char* start, const char* end) {
+NMEA_ALWAYS_INLINE Line sentence_line(const char* from, int tag_length, const char* start, const char* end) {
   // A run of "$": each but the last is a sentence of its own, cut short by the next, and all
   // are taken at once (1 MiB of "$" is read at 1.1 GB/s, where one at a time gave 145 MB/s).
   // A TAG block is for the first of them alone.
@@ -190,7 +190,7 @@ inline Line tag_line(const char* from, const char* end) {
 
 // The next line of [p, end); `at_line_start` says whether `p` starts a line. Inline, as the
 // readers call it for every sentence.
-inline Line next_line(const char* p, const char* end, bool at_line_start) {
+NMEA_ALWAYS_INLINE Line next_line(const char* p, const char* end, bool at_line_start) {
   // The next line usually starts with its "$" after the line end: no search for it.
   if (p < end && is_line_end(*p)) {
     do ++p;
@@ -212,54 +212,10 @@ inline Line next_line(const char* p, const char* end, bool at_line_start) {
   }
 }
 
-// Where a sentence's checksum starts: its "*hh" at the end, else its first "*" with two bytes
-// after it, and after them what some receivers append to the sentence (USCG's receiver
-// metadata after a comma, spaces): its trailer. Null for no checksum.
-inline const char* checksum_star(const char* text, int length) {
-  if (length >= 4 && text[length - 3] == '*') return text + length - 3;
-  const void* found = std::memchr(text + 1, '*', static_cast<std::size_t>(length - 1));
-  const char* star = static_cast<const char*>(found);
-  return star != nullptr && text + length - star >= 3 ? star : nullptr;
-}
-
-// The frame of a sentence whose body's checksum and commas are known: `scan` covers the bytes
-// after the "$" or "!" up to `scan.stop` (the body and "*hh", and as much of a trailer as the
-// line's search took).
-inline int frame_scanned(const char* text, int length, int options, const LineScan& scan,
-                         Sentence* s) {
-  if (length < 2 || (text[0] != '$' && text[0] != '!')) return NMEA_READ_MALFORMED;
-  const char* star = checksum_star(text, length);
-  if (star == nullptr) {
-    if (length > NMEA_READ_MAX) return NMEA_READ_TOO_LONG;
-    if ((options & NMEA_READ_LENIENT) == 0) return NMEA_READ_BAD_CHECKSUM;  // none
-  } else if (star + 3 - text > NMEA_READ_MAX) {
-    return NMEA_READ_TOO_LONG;
-  }
-  const char* body = text + 1;
-  const int n = static_cast<int>((star != nullptr ? star : text + length) - body);
-  unsigned crc = scan.crc;
-  std::uint64_t low_commas = scan.low_commas, high_commas = scan.high_commas;
-  if (star != nullptr) {
-    const int high = hex_value(star[1]);
-    const int low = hex_value(star[2]);
-    // The scan took "*hh" too (and a trailer): out of the checksum again, and the trailer's
-    // commas out of the masks.
-    if (scan.stop == star + 3) {
-      crc ^= static_cast<unsigned char>('*') ^ static_cast<unsigned char>(star[1]) ^
-             static_cast<unsigned char>(star[2]);
-    } else {
-      for (const char* q = star; q < scan.stop; ++q) crc ^= static_cast<unsigned char>(*q);
-      if (n < 64) {
-        low_commas &= (std::uint64_t{1} << n) - 1;
-        high_commas = 0;
-      } else if (n < 128) {
-        high_commas &= (std::uint64_t{1} << (n - 64)) - 1;
-      }
-    }
-    if (high < 0 || low < 0 || crc != static_cast<unsigned>(high * 16 + low)) {
-      return NMEA_READ_BAD_CHECKSUM;
-    }
-  }
+// The address and the commas of a sentence whose checksum holds: NMEA_READ_OK with `*s` set,
+// or NMEA_READ_MALFORMED for an address of other than upper-case letters and digits.
+inline int frame_fields(const char* body, int n, std::uint64_t low_commas,
+                        std::uint64_t high_commas, Sentence* s) {
   const int first_comma = take_comma(low_commas, high_commas);
   const int address_length = first_comma >= 0 ? first_comma : n;
   for (int i = 0; i < address_length; ++i) {
@@ -267,6 +223,30 @@ inline int frame_scanned(const char* text, int length, int options, const LineSc
   }
   *s = {body, n, address_length + 1, low_commas, high_commas};
   return NMEA_READ_OK;
+}
+
+// The frame of a sentence of any other form than "*hh" at its end within NMEA_READ_MAX bytes:
+// without a checksum, with a trailer, or too long.
+int frame_unusual(const char* text, int length, int options, const LineScan& scan, Sentence* s);
+
+// The frame of a sentence starting with "$" or "!" whose body's checksum and commas are known:
+// `scan` covers the bytes after its start up to `scan.stop` (the body and "*hh", and as much
+// of a trailer as the line's search took).
+inline int frame_scanned(const char* text, int length, int options, const LineScan& scan,
+                         Sentence* s) {
+  const char* end = text + length;
+  if (length < 4 || length > NMEA_READ_MAX || end[-3] != '*' || scan.stop != end) {
+    return frame_unusual(text, length, options, scan, s);
+  }
+  const int high = hex_value(end[-2]);
+  const int low = hex_value(end[-1]);
+  // The scan took "*hh" too: out of the checksum again (it holds no comma).
+  const unsigned crc = scan.crc ^ static_cast<unsigned char>('*') ^
+                       static_cast<unsigned char>(end[-2]) ^ static_cast<unsigned char>(end[-1]);
+  if (high < 0 || low < 0 || crc != static_cast<unsigned>(high * 16 + low)) {
+    return NMEA_READ_BAD_CHECKSUM;
+  }
+  return frame_fields(text + 1, length - 4, scan.low_commas, scan.high_commas, s);
 }
 
 // Frames a sentence that next_line found (`whole`, or `open` at the end of a text) from the

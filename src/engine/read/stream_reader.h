@@ -34,7 +34,7 @@ inline constexpr int kTagSkipped = -2;  // it has one, which the reader does not
 inline void add(int& counter, int n) { counter = counter > INT_MAX - n ? INT_MAX : counter + n; }
 
 // Counts `n` lines that came to `result`.
-inline void count(nmea_reader* reader, int result, int n = 1) {
+NMEA_ALWAYS_INLINE void count(nmea_reader* reader, int result, int n = 1) {
   switch (result) {
     case NMEA_READ_OK: add(reader->accepted, n); break;
     case NMEA_READ_BAD_CHECKSUM: add(reader->bad_checksum, n); break;
@@ -75,6 +75,18 @@ NMEA_ALWAYS_INLINE int take_line(nmea_reader* reader, const Line& line, int unre
   return result == NMEA_READ_OK;
 }
 
+// take_line of a whole line, the usual one, and its line end.
+template <typename Take>
+NMEA_ALWAYS_INLINE int take_whole(nmea_reader* reader, const Line& line, Take& take) {
+  if (reader == nullptr) return take(line, -1, kNoTag) == NMEA_READ_OK;
+  const int tag = line.tag_length > 0 ? take_tag(reader, line) : kNoTag;
+  const int result = take(line, -1, tag);
+  count(reader, result);
+  reader->bytes_in_lines += static_cast<unsigned>(line.length());
+  reader->bytes_between += 1;
+  return result == NMEA_READ_OK;
+}
+
 // What a line that ends with a text comes to without reading: the text's end ends it, as a
 // line end would, or cuts it short (`cut`, for a "$" after it).
 inline int unread_at_end(const Line& line, bool cut) {
@@ -91,13 +103,14 @@ int walk_text(nmea_reader* reader, const char* p, const char* end, bool at_line_
   int accepted = 0;
   while (p < end) {
     Line line = next_line(p, end, at_line_start);
-    if (reader != nullptr) {
-      reader->bytes_between += static_cast<unsigned>(line.from - p);
-      reader->bytes_between += static_cast<unsigned>(line.next - line.stop);
-    }
+    if (reader != nullptr) reader->bytes_between += static_cast<unsigned>(line.from - p);
     switch (line.kind) {
       case Line::none: return accepted;
-      case Line::whole: accepted += take_line(reader, line, -1, take); break;
+      case Line::whole:  // the usual line: the next one starts after its line end
+        accepted += take_whole(reader, line, take);
+        p = line.next;
+        at_line_start = true;
+        continue;
       case Line::cut:
       case Line::lone_tag: accepted += take_line(reader, line, NMEA_READ_MALFORMED, take); break;
       case Line::too_long: accepted += take_line(reader, line, NMEA_READ_TOO_LONG, take); break;
@@ -108,6 +121,7 @@ int walk_text(nmea_reader* reader, const char* p, const char* end, bool at_line_
         accepted += take_line(reader, line, unread_at_end(line, cut), take);
         return accepted;
     }
+    if (reader != nullptr) reader->bytes_between += static_cast<unsigned>(line.next - line.stop);
     p = line.next;
     at_line_start = line.next_at_line_start();
   }
@@ -187,7 +201,11 @@ int feed_reader(nmea_reader* reader, const char* bytes, int length, Take take) {
     reader->bytes_between += static_cast<unsigned>(line.from - p);
     switch (line.kind) {
       case Line::none: p = end; continue;
-      case Line::whole: accepted += take_line(reader, line, -1, take); break;
+      case Line::whole:  // the usual line: the next one starts after its line end
+        accepted += take_whole(reader, line, take);
+        p = line.next;
+        at_line_start = true;
+        continue;
       case Line::cut:
       case Line::lone_tag: accepted += take_line(reader, line, NMEA_READ_MALFORMED, take); break;
       case Line::too_long: accepted += take_line(reader, line, NMEA_READ_TOO_LONG, take); break;
