@@ -58,7 +58,8 @@ bool accounts_for_every_byte(const nmea_reader& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const int chunk = data[0] % 32 + 1;
+  // Chunks of 1 to 64 bytes, or of up to 505 for lines that one chunk carries most of.
+  const int chunk = (data[0] & 0x40) != 0 ? 1 + (data[0] & 0x3f) * 8 : 1 + (data[0] & 0x3f);
   const int options = data[0] & 0x80 ? NMEA_READ_LENIENT : 0;
   const char* text = reinterpret_cast<const char*>(data + 1);
   const int length = static_cast<int>(size - 1);

@@ -54,13 +54,16 @@
 #define NMEA_NMEA_H
 
 #include <nmea/export.h>
+#include <nmea/fields.h>
 #include <nmea/generate.h>
 #include <nmea/gnss.h>
 #include <nmea/info.h>
+#include <nmea/lines.h>
 #include <nmea/parse.h>
 #include <nmea/reader.h>
 #include <nmea/sentence.h>
 #include <nmea/sentences.h>
+#include <nmea/tag.h>
 #include <nmea/time.h>
 #include <nmea/tok.h>
 #include <nmea/units.h>

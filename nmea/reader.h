@@ -28,8 +28,9 @@ extern "C" {
     CR LF); also the longest TAG block, "\" to "\". */
 #define NMEA_READ_MAX 128
 
-/** The longest line the stream reader holds: a TAG block and its sentence. */
-#define NMEA_READ_LINE_MAX (2 * NMEA_READ_MAX)
+/** The longest line the readers take: a TAG block, its sentence, and what some receivers
+    append after the sentence's checksum (USCG's metadata), each up to NMEA_READ_MAX bytes. */
+#define NMEA_READ_LINE_MAX (3 * NMEA_READ_MAX)
 
 struct nmea_kind_reader;
 struct nmea_tag_state;
@@ -50,7 +51,7 @@ typedef struct nmea_reader {
   int too_long;     /* dropped for exceeding NMEA_READ_MAX */
   int length;       /* bytes held of an unfinished line; -1 between lines, -2 while one that
                        grew too long is skipped */
-  char buffer[2 * NMEA_READ_LINE_MAX + 1]; /* the unfinished line, and room to finish it */
+  char buffer[NMEA_READ_LINE_MAX + 1]; /* the unfinished line, and room to finish it */
   int proprietary;    /* sound proprietary sentences not read, NMEA_READ_PROPRIETARY */
   int encapsulated;   /* sound "!" sentences not read, NMEA_READ_ENCAPSULATED */
   int tag_blocks;     /* TAG blocks framed before a sentence (and, where TAG blocks are read,

@@ -21,6 +21,15 @@ namespace {
 
 constexpr auto kReaders =
     nmea::detail::columns(nmea::detail::kKinds, &Kind::code_number, &Kind::read_sentence);
+// The same for the readers into nmea_gnss: the kinds that merge, and no reader of the others
+// (which a program that reads into nmea_gnss alone then does not link).
+constexpr auto kMergingReaders = [] {
+  auto rows = kReaders;
+  for (int i = 0; i < nmea::detail::kKindCount; ++i) {
+    if (!nmea::detail::kKinds[i].merges) rows.rows[i].second = nullptr;
+  }
+  return rows;
+}();
 constexpr auto kMerges =
     nmea::detail::columns(nmea::detail::kKinds, &Kind::kind, &Kind::merge_gnss);
 constexpr auto kStarts = nmea::detail::columns(nmea::detail::kKinds, &Kind::kind, &Kind::start);
@@ -41,7 +50,14 @@ int read_talker_sentence(const Sentence& s, nmea_sentence* out) {
 int read_gnss_sentence(const Sentence& s, nmea_sentence* out) {
   // A talker's "$" sentence: five letters of address, not "P...".
   if (s.fields != 6 || s.body[0] == 'P' || s.start() != '$') return nmea::detail::not_read(s);
-  return read_talker_sentence(s, out);
+  const int i = nmea::detail::row_of_code(s.kind_code(), kMergingReaders);
+  if (i < 0 || kMergingReaders.rows[i].second == nullptr) return NMEA_READ_UNKNOWN_KIND;
+  out->kind = kMerges.rows[i].first;
+  out->talker[0] = s.body[0];
+  out->talker[1] = s.body[1];
+  out->talker[2] = '\0';
+  out->system = nmea::detail::system_of_talker(out->talker);
+  return kMergingReaders.rows[i].second(s, out);
 }
 
 // Inlined into each reader's loop, so that the stream reader's work per sentence is the

@@ -184,6 +184,30 @@ TEST(Lines, CutsRunsAndLineEnds) {
   }
 }
 
+// The longest line there is, a TAG block, a sentence and a trailer of NMEA_READ_MAX bytes each,
+// and one byte more, split at every place and in chunks of every size up to two lines.
+TEST(Lines, TheLongestLinesInAnyChunks) {
+  const std::string tag = block("t:" + std::string(NMEA_READ_MAX - 7, 't'));
+  const std::string body = sentence("!AIVDM,1,1,,A," + std::string(NMEA_READ_MAX - 19, '1') + ",0");
+  const std::string trailer = "," + std::string(NMEA_READ_MAX - 1, 'x');
+  ASSERT_EQ(tag.size() + body.size() + trailer.size(), static_cast<std::size_t>(NMEA_READ_LINE_MAX));
+  const std::string text = tag + body + trailer + "\r\n" + tag + body + trailer + "y\r\n" + kGga + "\r\n";
+  const auto whole = feed(text);
+  ASSERT_EQ(whole->heard.lines.size(), 3u);
+  EXPECT_EQ(whole->heard.lines[0].result, NMEA_READ_MALFORMED) << "the payload is longer than a fragment holds";
+  EXPECT_EQ(whole->heard.lines[0].trailer, trailer);
+  EXPECT_EQ(whole->heard.lines[1].result, NMEA_READ_TOO_LONG);
+  EXPECT_EQ(whole->heard.lines[2].result, NMEA_READ_OK);
+  for (int chunk = 1; chunk <= 2 * NMEA_READ_LINE_MAX; chunk += 7) {
+    SCOPED_TRACE(chunk);
+    const auto fed = feed(text, chunk);
+    ASSERT_EQ(fed->heard.lines.size(), 3u);
+    EXPECT_EQ(fed->heard.lines[0].trailer, trailer);
+    EXPECT_EQ(fed->reader.tag_blocks, whole->reader.tag_blocks);
+    EXPECT_EQ(fed->heard.lines[2].result, NMEA_READ_OK);
+  }
+}
+
 // The marine and AIS logs: every line and byte accounted for, by the rules, the same whatever
 // the chunks.
 TEST(Lines, TheBoatLogsAccountForEveryLine) {

@@ -18,9 +18,12 @@ nmea_gprmc rmc;
 nmea_gpvtg vtg;
 nmea_gnss state;
 nmea_sentence sentence;
+nmea_tag_state tags;
+nmea_tag tag;
 void handle(void* context, const nmea_sentence* s, int result) {
   *static_cast<int*>(context) += result + (s != nullptr);
 }
+void hear(void* context, const nmea_line* line) { *static_cast<int*>(context) += line->result; }
 }  // namespace
 
 int main() {
@@ -80,6 +83,25 @@ int main() {
                             nmea_write_vtg, nmea_write_gsa, nmea_write_gsv, nmea_write_zda,
                             nmea_write_gst, nmea_write_hdt, nmea_write_txt};
   total += writers[chosen % 11](area, sizeof area, &state, &options, &report);
+  nmea_reader_use_tags(&reader, &tags);
+  total += nmea_reader_feed_lines(&reader, text, n, hear, &total);
+  total += nmea_reader_feed_datagram(&reader, text, n, hear, &total);
+  total += nmea_write_sentence(area, sizeof area, &sentence);
+  total += nmea_tag_read(text, n, &tag, 0) + nmea_tag_write(area, sizeof area, &tag);
+  total += static_cast<int>(nmea_tag_unix_ms(&tag));
+  int taken = 0;
+  total += nmea_tag_lines(area, sizeof area, &tag, text, n, &taken);
+  total += nmea_datagram_write(area, sizeof area, &tag, text, n, &taken);
+  nmea_fields fields;
+  total += nmea_fields_of(text, n, 0, &fields);
+  const char* field = nullptr;
+  nmea_clock clock;
+  nmea_date date;
+  total += nmea_field_text(&fields, chosen, &field) + nmea_field_number(&fields, 1, &d);
+  total += nmea_field_integer(&fields, 2, &i) + nmea_field_char(&fields, 3, &c);
+  total += nmea_field_degrees(&fields, 4, &d) + nmea_field_clock(&fields, 5, &clock);
+  total += nmea_field_date(&fields, 6, &date);
+  total += nmea_kind_of(s) + (nmea_kind_name(chosen) != nullptr);
   board_write(area, total & 0xff);
   return 0;
 }

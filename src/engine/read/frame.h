@@ -121,7 +121,7 @@ NMEA_ALWAYS_INLINE Line sentence_line(const char* from, int tag_length, const ch
   // A run of "$": each but the last is a sentence of its own, cut short by the next, and all
   // are taken at once (1 MiB of "$" is read at 1.1 GB/s, where one at a time gave 145 MB/s).
   // A TAG block is for the first of them alone.
-  if (tag_length == 0 && start + 1 < end && start[1] == '$' && *start == '$') {
+  if (!NMEAKIT_SIZE_FIRST && tag_length == 0 && start + 1 < end && start[1] == '$' && *start == '$') {
     const char* last = start + 1;
     while (last + 1 < end && last[1] == '$') ++last;
     return {Line::cut,  start, last, last, {}, static_cast<int>(std::min<long>(last - start, INT_MAX)),
@@ -129,9 +129,12 @@ NMEA_ALWAYS_INLINE Line sentence_line(const char* from, int tag_length, const ch
   }
   const bool fits = end - start <= NMEA_READ_MAX;
   const char* bound = fits ? end : start + NMEA_READ_MAX + 1;
-  // A stop right after the "$", or after one byte more ("$*" storms), without the scan.
+  // A stop right after the "$", or after one byte more ("$*" storms), without the scan (and
+  // built size first, the scan alone).
   LineScan scan;
-  if (start + 1 < bound && is_stop(start[1])) {
+  if (NMEAKIT_SIZE_FIRST) {
+    scan = scan_line(start + 1, bound);
+  } else if (start + 1 < bound && is_stop(start[1])) {
     scan = {start + 1, 0, 0, 0};
   } else if (start + 2 < bound && is_stop(start[2])) {
     scan = {start + 2, static_cast<unsigned char>(start[1]), start[1] == ',' ? 1u : 0u, 0};
@@ -235,7 +238,9 @@ int frame_unusual(const char* text, int length, int options, const LineScan& sca
 inline int frame_scanned(const char* text, int length, int options, const LineScan& scan,
                          Sentence* s) {
   const char* end = text + length;
-  if (length < 4 || length > NMEA_READ_MAX || end[-3] != '*' || scan.stop != end) {
+  // Built size first, every sentence takes the general path: one copy of the frame.
+  if (NMEAKIT_SIZE_FIRST || length < 4 || length > NMEA_READ_MAX || end[-3] != '*' ||
+      scan.stop != end) {
     return frame_unusual(text, length, options, scan, s);
   }
   const int high = hex_value(end[-2]);

@@ -150,10 +150,12 @@ const char* drop(nmea_reader* reader, const char* p, const char* end, Take& take
 template <typename Take>
 const char* go_on(nmea_reader* reader, const char* p, const char* end, int* accepted, Take& take) {
   if (reader->length == kDropping) return drop(reader, p, end, take);
-  constexpr int kDeciding = NMEA_READ_LINE_MAX + 1;  // bytes after the held ones that decide it
-  static_assert(sizeof reader->buffer >= NMEA_READ_LINE_MAX + kDeciding);
-  const int held = reader->length;
-  const int more = end - p < kDeciding ? static_cast<int>(end - p) : kDeciding;
+  // NMEA_READ_LINE_MAX + 1 bytes of a line decide it: no line is longer, and the byte after
+  // the longest is its line end.
+  constexpr int kDeciding = NMEA_READ_LINE_MAX + 1;
+  static_assert(sizeof reader->buffer >= kDeciding);
+  const int held = reader->length;  // at most NMEA_READ_LINE_MAX, as a line still open
+  const int more = end - p < kDeciding - held ? static_cast<int>(end - p) : kDeciding - held;
   char* const buffer = reader->buffer;
   std::memcpy(buffer + held, p, static_cast<std::size_t>(more));
   const int n = held + more;
