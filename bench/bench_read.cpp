@@ -71,7 +71,24 @@ std::string hostile_text(int which) {
       repeat("x");
       break;                      // one endless sentence
     case 5: repeat("$*"); break;  // "$*" storm: the shortest sentences that frame
-    default:                      // GSA churn: twelve new used satellites each time, none in view
+    case 7: repeat("\\"); break;  // "\\" storm: empty TAG blocks, each without a sentence
+    case 8: repeat("\\s:x*00\\$GPGGA,1*00\n"); break;  // bad TAG blocks before bad sentences
+    case 9: repeat("!\n"); break;                       // "!" storm: the shortest encapsulated lines
+    case 10:
+      text = "\\s:";
+      repeat("a");
+      break;  // one endless TAG block
+    case 11:  // TAG blocks of a thousand parameters, each line too long
+      for (int i = 0; text.size() < kSize; ++i) {
+        text += "\\";
+        for (int k = 0; k < 1000; ++k) text += "a:" + std::to_string(k) + ",";
+        text += "*00\\!AIVDM,1,1,,A,1,0*00\n";
+      }
+      text.resize(kSize);
+      break;
+    case 12: repeat("\\\n"); break;                       // TAG blocks cut by their line ends
+    case 13: repeat(std::string("UdPbC\0\\", 7)); break;  // datagram headers in a stream
+    case 6:                       // GSA churn: twelve new used satellites each time, none in view
       for (unsigned k = 0; text.size() < kSize; ++k) {
         std::string body = "$GNGSA,A,3";
         for (unsigned i = 0; i < 12; ++i) body += "," + std::to_string(1 + (k * 37 + i * 7) % 96);
@@ -121,5 +138,24 @@ void read_hostile_stream(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<long>(text.size()));
 }
 BENCHMARK(read_hostile_stream)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// Every line handed to a program, TAG blocks read: the hostile texts above, and those made for
+// lines (7 to 13).
+void read_hostile_lines(benchmark::State& state) {
+  const std::string text = hostile_text(static_cast<int>(state.range(0)));
+  auto tags = std::make_unique<nmea_tag_state>();
+  long lines = 0;
+  for (auto _ : state) {
+    nmea_reader reader;
+    nmea_reader_init(&reader, 0);
+    nmea_reader_use_tags(&reader, tags.get());
+    nmea_reader_feed_lines(
+        &reader, text.data(), static_cast<int>(text.size()),
+        [](void* context, const nmea_line*) { ++*static_cast<long*>(context); }, &lines);
+  }
+  benchmark::DoNotOptimize(lines);
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(text.size()));
+}
+BENCHMARK(read_hostile_lines)->DenseRange(0, 13)->Unit(benchmark::kMillisecond);
 
 }  // namespace

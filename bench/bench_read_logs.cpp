@@ -4,6 +4,7 @@
 // logs, read or rejected.
 #include <benchmark/benchmark.h>
 #include <nmea/gnss.h>
+#include <nmea/lines.h>
 #include <nmea/parse.h>
 
 #include <algorithm>
@@ -37,7 +38,9 @@ const std::string& logs() {
   return text;
 }
 
-long sentences_in(const std::string& text) { return std::count(text.begin(), text.end(), '$'); }
+long sentences_in(const std::string& text) {
+  return std::count(text.begin(), text.end(), '$') + std::count(text.begin(), text.end(), '!');
+}
 
 void report(benchmark::State& state, const std::string& text) {
   const long sentences = sentences_in(text);
@@ -109,3 +112,46 @@ void logs_into_info_text(benchmark::State& state) {
 BENCHMARK(logs_into_info_text);
 
 }  // namespace
+
+// Every line of the logs handed to a program, TAG blocks read (nmea_reader_feed_lines), and the
+// boat's logs: the plotter's instruments and gpsd's AIS sample.
+void lines_of(benchmark::State& state, const std::string& text) {
+  auto tags = std::make_unique<nmea_tag_state>();
+  long read = 0;
+  for (auto _ : state) {
+    nmea_reader reader;
+    nmea_reader_init(&reader, 0);
+    nmea_reader_use_tags(&reader, tags.get());
+    nmea_reader_feed_lines(
+        &reader, text.data(), static_cast<int>(text.size()),
+        [](void* context, const nmea_line* line) {
+          *static_cast<long*>(context) += line->sentence != nullptr;
+        },
+        &read);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(read);
+  report(state, text);
+}
+
+std::string data_file(const char* name) {
+  std::ifstream in(std::string(NMEA_BENCH_DATA) + "/" + name, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void logs_as_lines(benchmark::State& state) { lines_of(state, logs()); }
+BENCHMARK(logs_as_lines);
+
+void marine_log_as_lines(benchmark::State& state) {
+  static const std::string text = data_file("marine/bundg_zeus_9.log");
+  lines_of(state, text);
+}
+BENCHMARK(marine_log_as_lines);
+
+void ais_sample_as_lines(benchmark::State& state) {
+  static const std::string text = data_file("ais/sample.aivdm");
+  lines_of(state, text);
+}
+BENCHMARK(ais_sample_as_lines);

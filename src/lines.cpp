@@ -96,7 +96,9 @@ int read_proprietary_sentence(const Sentence& s, nmea_sentence* out) {
 
 namespace {
 
-// Hands each line of a feed to the program's handler.
+// Hands each line of a feed to the program's handler. The line and its fields are made after
+// the sentence is read, in a frame of their own, so that they are not on the stack while it
+// is read.
 struct LineTaker {
   nmea_reader* reader;
   nmea_line_handler handler;
@@ -104,44 +106,63 @@ struct LineTaker {
   nmea_sentence s;
 
   int operator()(const Line& line, int unread, int tag) {
+    if (unread >= 0) {
+      hand_unread(line, unread, tag);
+      return unread;
+    }
+    Sentence framed;
+    const int framing = nmea::detail::frame_line(line, reader->options, &framed);
+    int result = framing;
+    if (framing == NMEA_READ_OK) {
+      result = nmea::detail::read_any_sentence(framed, &s, reader->kinds, reader->kind_count);
+    }
+    hand_read(line, framing == NMEA_READ_OK ? &framed : nullptr, result, tag);
+    return result;
+  }
+
+  // The line as the handler sees it, without what reading gives.
+  nmea_line line_of(const Line& line, int tag) const {
     nmea_line out = {};
     out.tag_result = tag == nmea::detail::kNoTag        ? NMEA_LINE_NO_TAG
                      : tag == nmea::detail::kTagSkipped ? NMEA_LINE_TAG_NOT_READ
                                                         : tag;
     if (tag == NMEA_READ_OK && reader->tags != nullptr) out.tag = &reader->tags->tag;
     if (line.start != nullptr) {
-      const bool lone = line.kind == Line::lone_tag;
-      out.text = lone ? line.from : line.start;
+      out.text = line.kind == Line::lone_tag ? line.from : line.start;
       out.length = static_cast<int>(line.stop - out.text);
     }
-    if (unread >= 0) {
-      out.result = unread;
-      for (int i = 0; i < line.cuts; ++i) {
-        if (line.cuts > 1) out.text = line.start + i, out.length = 1;
-        handler(context, &out);
-      }
-      return unread;
+    return out;
+  }
+
+  [[gnu::noinline]] void hand_unread(const Line& line, int unread, int tag) {
+    nmea_line out = line_of(line, tag);
+    out.result = unread;
+    for (int i = 0; i < line.cuts; ++i) {
+      if (line.cuts > 1) out.text = line.start + i, out.length = 1;
+      handler(context, &out);
     }
-    Sentence framed;
-    int result = nmea::detail::frame_line(line, reader->options, &framed);
+  }
+
+  // `framed`: the sentence's frame, where it has one.
+  [[gnu::noinline]] void hand_read(const Line& line, const Sentence* framed, int result, int tag) {
+    nmea_line out = line_of(line, tag);
+    out.result = result;
     nmea_fields fields;
-    if (result == NMEA_READ_OK) {
-      const char* end = framed.body + framed.length;
+    if (framed != nullptr) {
+      const char* end = framed->body + framed->length;
       if (end < line.stop && *end == '*') end += 3;
       out.length = static_cast<int>(end - out.text);
       if (end < line.stop) {
         out.trailer = end;
         out.trailer_length = static_cast<int>(line.stop - end);
       }
-      fields = nmea::detail::fields_of(framed);
-      out.fields = &fields;
-      result = nmea::detail::read_any_sentence(framed, &s, reader->kinds, reader->kind_count);
+      if (result != NMEA_READ_MALFORMED) {
+        fields = nmea::detail::fields_of(*framed);
+        out.fields = &fields;
+      }
       if (result == NMEA_READ_OK) out.sentence = &s;
-      if (result == NMEA_READ_MALFORMED) out.fields = nullptr;
     }
-    out.result = result;
     handler(context, &out);
-    return result;
   }
 };
 

@@ -314,6 +314,21 @@ void read_long_fields(void*) {
   nmea_reader_init(&deep_reader, NMEA_READ_LENIENT);
   nmea_reader_feed(&deep_reader, text, sizeof text - 1, &deep_info);
 }
+nmea_tag_state deep_tags;
+void count_line(void* context, const nmea_line* line) { *static_cast<int*>(context) += line->result; }
+void read_long_lines(void*) {
+  // A TAG block before a proprietary sentence of fields that take the exact conversion, and the
+  // same as an AIS fragment with a trailer.
+  static const char text[] =
+      "\\s:r003669945,c:1241544035*1E\\$PUBX,00,081350.00,4717.1132100000000000000000001,N,"
+      "00833.91518700000000000000001,E,546.589,G3\r\n"
+      "\\s:r003669945,c:1241544035*1E\\!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C,s1234,"
+      "d-119\r\n";
+  int sum = 0;
+  nmea_reader_init(&deep_reader, NMEA_READ_LENIENT);
+  nmea_reader_use_tags(&deep_reader, &deep_tags);
+  nmea_reader_feed_lines(&deep_reader, text, sizeof text - 1, count_line, &sum);
+}
 void parse_long_number(void*) {
   static const char text[] =
       "0.00000000000000000000000000000000000000000000000000000000000001e-250";
@@ -328,6 +343,7 @@ void stack(Out& out, const nmea_board* board) {
                  {"nmea_reader_feed of a real log", read_log},
                  {"nmea_reader_feed_gnss of a real log", read_log_into_gnss},
                  {"nmea_reader_feed of long fields", read_long_fields},
+                 {"nmea_reader_feed_lines of long fields and TAG blocks", read_long_lines},
                  {"nmea_atof of a long number", parse_long_number}};
   for (const auto& entry : entries) {
     std::memset(&deep_info, 0, sizeof deep_info);

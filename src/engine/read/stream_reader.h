@@ -128,19 +128,27 @@ int walk_text(nmea_reader* reader, const char* p, const char* end, bool at_line_
   return accepted;
 }
 
-// Skips the rest of a line that grew too long: up to its stop in [p, end).
-template <typename Take>
-const char* drop(nmea_reader* reader, const char* p, const char* end, Take& take) {
+// Skips the rest of a line that grew too long: up to its stop in [p, end), where it ends
+// (`reader->length` is then kBetween again, and the caller takes it: so that no frame of this
+// function is on the stack of a read).
+inline const char* drop(nmea_reader* reader, const char* p, const char* end) {
   const char* stop = find_sentence_stop(p, end);
   reader->bytes_in_lines += static_cast<unsigned>(stop - p);
   if (stop == end) return end;
-  const Line dropped = {Line::too_long, nullptr, nullptr, nullptr, {}, 1, nullptr, 0};
-  take(dropped, NMEA_READ_TOO_LONG, kNoTag);
   count(reader, NMEA_READ_TOO_LONG);
   reader->length = kBetween;
   if (*stop == '$') return stop;
   reader->bytes_between += 1;
   return stop + 1;
+}
+
+// A line that drop() ended: none of its text is left.
+inline constexpr Line kDropped = {Line::too_long, nullptr, nullptr, nullptr, {}, 1, nullptr, 0};
+
+// Takes a line that drop() ended.
+template <typename Take>
+void take_dropped(Take& take) {
+  take(kDropped, NMEA_READ_TOO_LONG, kNoTag);
 }
 
 // Goes on with the line that an earlier chunk left unfinished in the buffer, from `p`: the
@@ -149,7 +157,11 @@ const char* drop(nmea_reader* reader, const char* p, const char* end, Take& take
 // while the line goes on.
 template <typename Take>
 const char* go_on(nmea_reader* reader, const char* p, const char* end, int* accepted, Take& take) {
-  if (reader->length == kDropping) return drop(reader, p, end, take);
+  if (reader->length == kDropping) {
+    const char* next = drop(reader, p, end);
+    if (reader->length == kBetween) take_dropped(take);
+    return next;
+  }
   // NMEA_READ_LINE_MAX + 1 bytes of a line decide it: no line is longer, and the byte after
   // the longest is its line end.
   constexpr int kDeciding = NMEA_READ_LINE_MAX + 1;
@@ -182,7 +194,9 @@ const char* go_on(nmea_reader* reader, const char* p, const char* end, int* acce
   // Longer than a line may be, and every byte so far in it: skipped to its end.
   reader->bytes_in_lines += static_cast<unsigned>(n);
   reader->length = kDropping;
-  return drop(reader, p + more, end, take);
+  const char* next = drop(reader, p + more, end);
+  if (reader->length == kBetween) take_dropped(take);
+  return next;
 }
 
 // Feeds `length` bytes, handing each line to `take`. The sentences accepted.
