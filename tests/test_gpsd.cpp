@@ -193,8 +193,10 @@ TEST_P(GpsdReadsTheSimulator, RouteOutageSkyAndDops) {
                     << " s";
       continue;
     }
-    EXPECT_EQ(s.value("el", -1.0), found->second->elevation);
-    EXPECT_EQ(s.value("az", -1.0), found->second->azimuth);
+    // Within a degree: gpsd stamps a SKY with the time of the latest sentence, which under load
+    // may be the next epoch's, and a satellite moves up to a degree of its rounding in one.
+    EXPECT_NEAR(s.value("el", -1.0), found->second->elevation, 1.0);
+    EXPECT_NEAR(s.value("az", -1.0), found->second->azimuth, 1.0);
     EXPECT_EQ(s.value("used", false), (found->second->flags & NMEA_SAT_USED) != 0);
     expected.erase(found);
   }
