@@ -137,8 +137,10 @@ struct LineTaker {
   [[gnu::noinline]] void hand_unread(const Line& line, int unread, int tag) {
     nmea_line out = line_of(line, tag);
     out.result = unread;
+    // A run of "$" or of empty TAG blocks: each line of it on its own.
+    const int unit = line.kind == Line::lone_tag ? 2 : 1;
     for (int i = 0; i < line.cuts; ++i) {
-      if (line.cuts > 1) out.text = line.start + i, out.length = 1;
+      if (line.cuts > 1) out.text = line.from + i * unit, out.length = unit;
       handler(context, &out);
     }
   }

@@ -99,7 +99,8 @@ struct Line {
   const char* stop;
   const char* next;  // where the text goes on: past a line end, at a "$", after a block
   LineScan scan;     // of the bytes after the "$" or "!", for `whole` and an open sentence
-  int cuts = 1;      // for `cut`: the sentences cut short, a run of "$" taken at once
+  int cuts = 1;      // for `cut`: the sentences cut short, a run of "$" taken at once; for
+                     // `lone_tag`, a run of empty blocks "\\"
   const char* from = nullptr;  // the line's first byte: its TAG block's "\", else `start`
   int tag_length = 0;          // of its TAG block, "\" to "\"; 0 for none (or one unclosed)
 
@@ -169,6 +170,18 @@ NMEA_ALWAYS_INLINE Line sentence_line(const char* from, int tag_length, const ch
 
 // The line of the TAG block at `from`, and of the sentence after it.
 inline Line tag_line(const char* from, const char* end) {
+  // A run of "\": empty blocks, each followed by the next and so without a sentence, taken at
+  // once (1 MiB of "\" is read at ... where one at a time gave 69 MB/s).
+  if (!NMEAKIT_SIZE_FIRST && end - from >= 3 && from[1] == '\\' && from[2] == '\\') {
+    const char* last = from + 2;
+    while (last + 1 < end && last[1] == '\\') ++last;
+    const long blocks = (last - from) / 2;  // of the run's pairs, those a "\" follows
+    return {Line::lone_tag, from, from + 2 * blocks, from + 2 * blocks, {},
+            static_cast<int>(std::min<long>(blocks, INT_MAX / 2)), from, 2};
+  }
+  if (end - from >= 2 && is_stop(from[1])) {  // a "\" alone on its line, without the searches
+    return {Line::lone_tag, from, from + 1, from[1] == '$' ? from + 1 : from + 2, {}, 1, from, 0};
+  }
   const char* bound = end - from <= NMEA_READ_MAX ? end : from + NMEA_READ_MAX;
   const void* found = std::memchr(from + 1, '\\', static_cast<std::size_t>(bound - from - 1));
   const char* close = found != nullptr ? static_cast<const char*>(found) : bound;

@@ -49,7 +49,7 @@ NMEA_ALWAYS_INLINE void count(nmea_reader* reader, int result, int n = 1) {
 // Reads the TAG block of a line, where the reader reads them, and counts it.
 inline int take_tag(nmea_reader* reader, const Line& line) {
   if (line.kind == Line::lone_tag || line.tag_length == 0) {
-    if (line.kind == Line::lone_tag) add(reader->bad_tag_blocks, 1);
+    if (line.kind == Line::lone_tag) add(reader->bad_tag_blocks, line.cuts);
     return kNoTag;
   }
   if (reader->read_tag == nullptr) {
