@@ -57,6 +57,8 @@ typedef struct nmea_line {
                           at most NMEA_READ_MAX bytes; NULL, 0 for none */
   int trailer_length;
   const nmea_sentence* sentence; /* its record, where `result` is NMEA_READ_OK */
+  const struct nmea_ais* ais;    /* the AIS message that this VDM or VDO completes, decoded,
+                                    where nmea_reader_use_ais was called; NULL otherwise */
   const nmea_fields* fields;     /* its fields, for any sound sentence; NULL otherwise */
   const nmea_tag* tag;           /* its TAG block, read and gathered with its group's; NULL
                                     where it has none, or where TAG blocks are not read */

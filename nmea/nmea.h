@@ -53,6 +53,7 @@
 #ifndef NMEA_NMEA_H
 #define NMEA_NMEA_H
 
+#include <nmea/ais.h>
 #include <nmea/export.h>
 #include <nmea/fields.h>
 #include <nmea/generate.h>

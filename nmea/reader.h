@@ -34,6 +34,8 @@ extern "C" {
 
 struct nmea_kind_reader;
 struct nmea_tag_state;
+struct nmea_ais_reader;
+struct nmea_sentence;
 
 /** A reader of bytes as they arrive, chunk by chunk. It frames lines across chunks by the
     rule of every reader: a sentence starts at a "$" anywhere, and at a "!" or a TAG block's
@@ -70,6 +72,9 @@ typedef struct nmea_reader {
   /* Where TAG blocks are read: set by nmea_reader_use_tags (<nmea/tag.h>). */
   struct nmea_tag_state* tags;
   int (*read_tag)(struct nmea_tag_state* tags, const char* block, int length, int options);
+  /* Where AIS messages are put together: set by nmea_reader_use_ais (<nmea/ais.h>). */
+  struct nmea_ais_reader* ais;
+  int (*read_ais)(struct nmea_ais_reader* ais, const struct nmea_sentence* fragment);
 } nmea_reader;
 
 /** Resets `reader`: no line framed, all counts 0, no readers of its own, no TAG blocks read. */

@@ -311,7 +311,7 @@ typedef struct nmea_dtm {
 typedef struct nmea_vdm {
   int fragments;      /* sentences of the message, 1 to 9 */
   int fragment;       /* this one, 1 to `fragments` */
-  int sequence;       /* sequential message ID, 0 to 9, of a message of several fragments */
+  int sequence;       /* sequential message ID (0 to 9) of a message of several fragments */
   char channel;       /* radio channel: 'A' (161.975 MHz), 'B' (162.025 MHz), '1' or '2' */
   int fill_bits;      /* bits to drop from the end of the payload, 0 to 5 */
   int payload_length; /* characters of `payload` */

@@ -1,5 +1,6 @@
 // Every line handed to a program: nmea_reader_feed_lines and datagrams; the program's own
 // kinds and the library's proprietary ones; and records written as sentences.
+#include <nmea/ais.h>
 #include <nmea/lines.h>
 
 #include <cstring>
@@ -163,6 +164,11 @@ struct LineTaker {
         out.fields = &fields;
       }
       if (result == NMEA_READ_OK) out.sentence = &s;
+      if (result == NMEA_READ_OK && reader->read_ais != nullptr &&
+          (s.kind == NMEA_KIND_VDM || s.kind == NMEA_KIND_VDO) &&
+          reader->read_ais(reader->ais, &s) == 1) {
+        out.ais = &reader->ais->message;
+      }
     }
     handler(context, &out);
   }

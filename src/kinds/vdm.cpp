@@ -11,28 +11,22 @@
 namespace nmea::detail {
 
 // Fragments, fragment number, sequential message ID, channel, payload, fill bits. The
-// fragment counts, the ID and the fill bits frame the message: outside their ranges, the
-// sentence is malformed; a channel outside A, B, 1 and 2 is not taken.
+// fragment counts and the channel frame the message: outside their ranges (a channel other than
+// A, B, 1 and 2), the sentence is malformed, as gpsd takes none of it. As gpsd reads them too, a
+// sequential ID may have more than one digit, and an empty fill is 0.
 int read_vdm_sentence(const Sentence& s, nmea_sentence* out) {
   nmea_vdm& r = out->as.vdm;
   r = {};
   FieldReader f(s);
   if (!f.integer(&r.fragments, 1, 9)) f.reject();
   if (!f.integer(&r.fragment, 1, r.fragments > 0 ? r.fragments : 9)) f.reject();
-  const Field sequence = f.next();
-  if (!sequence.empty()) {
-    if (sequence.length != 1 || !is_digit(sequence.text[0])) f.reject();
-    r.sequence = sequence.text[0] - '0';
-    r.present |= NMEA_HAS_SEQUENCE;
-  }
+  mark_if(r.present, NMEA_HAS_SEQUENCE, f.integer(&r.sequence, 0));
   const Field channel = f.next();
   if (!channel.empty()) {
     const char c = channel.text[0];
-    if (channel.length != 1) f.reject();
-    if (c == 'A' || c == 'B' || c == '1' || c == '2') {
-      r.channel = c;
-      r.present |= NMEA_HAS_CHANNEL;
-    }
+    if (channel.length != 1 || (c != 'A' && c != 'B' && c != '1' && c != '2')) f.reject();
+    r.channel = c;
+    r.present |= NMEA_HAS_CHANNEL;
   }
   const Field payload = f.next();
   if (payload.length > NMEA_VDM_PAYLOAD_MAX) {
@@ -41,7 +35,9 @@ int read_vdm_sentence(const Sentence& s, nmea_sentence* out) {
     std::memcpy(r.payload, payload.text, static_cast<std::size_t>(payload.length));
     r.payload_length = payload.length;
   }
-  if (!f.integer(&r.fill_bits, 0, 5)) f.reject();
+  const Field fill = f.next();
+  if (!fill.empty() && !f.whole(fill, &r.fill_bits)) f.reject();
+  if (r.fill_bits < 0 || r.fill_bits > 5) f.reject();
   return f.result();
 }
 
@@ -55,7 +51,7 @@ int write_vdm_record(char* area, int capacity, const nmea_sentence& s) {
     return kTooLong;
   }
   const bool sequence = (r.present & NMEA_HAS_SEQUENCE) != 0;
-  if (sequence && (r.sequence < 0 || r.sequence > 9)) return kTooLong;
+  if (sequence && r.sequence < 0) return kTooLong;
   for (int i = 0; i < r.payload_length; ++i) {
     const char c = r.payload[i];
     if (c < '0' || c > 'w' || (c > 'W' && c < '`')) return kTooLong;  // not six-bit armoring
