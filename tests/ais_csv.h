@@ -8,6 +8,7 @@
 
 #include <nmea/ais.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -241,9 +242,10 @@ inline std::string gpsd_csv(const nmea_ais& m) {
     case 23: {
       const nmea_ais_group& r = m.as.group;
       c.f("%d", r.ne_lon).f("%d", r.ne_lat).f("%d", r.sw_lon).f("%d", r.sw_lat);
-      // gpsd 3.22's CSV takes txrx from bits 146 and 147, the interval's first two (its JSON
-      // leaves txrx out): printed so, the record keeps the field of bits 144 and 145.
-      c.f("%u", r.station_type).f("%u", r.ship_type).f("%u", r.interval >> 2).f("%u", r.interval);
+      // gpsd 3.22's CSV takes txrx as four bits from bit 144, the field's two and the
+      // interval's first two (its JSON leaves txrx out): printed so; the record keeps the field.
+      c.f("%u", r.station_type).f("%u", r.ship_type).f("%u", r.txrx << 2 | r.interval >> 2);
+      c.f("%u", r.interval);
       c.f("%u", r.quiet);
       break;
     }
@@ -261,12 +263,17 @@ inline std::string gpsd_csv(const nmea_ais& m) {
       c.f("%u", r.dac << 6 | r.fid);
       std::string data;
       if (m.type == 26 && r.bits % 8 != 0) {
-        // gpsd dumps whole bytes of the message, so the last holds the radio state's first bits;
-        // and 3.22 prints the radio state of type 26 as 0, which it does not decode.
+        // gpsd copies the data in whole bytes of the message, so the last byte holds the radio
+        // state's first bits up to the message's next byte boundary, and zeros past it (the data
+        // starts at bit 40 or 56, on a boundary, or at 70 or 86 where it is addressed); and 3.22
+        // prints the radio state of type 26 as 0, which it does not decode.
         unsigned char tail[NMEA_AIS_DATA_BITS / 8];
         std::memcpy(tail, r.data, sizeof tail);
+        const int start = 40 + (r.addressed ? 30 : 0) + (r.structured ? 16 : 0);
         const int spare = 8 - r.bits % 8;
-        tail[r.bits / 8] |= static_cast<unsigned char>(r.radio >> (20 - spare));
+        const int taken = std::min(spare, (8 - (start + r.bits) % 8) % 8);
+        const unsigned radio = (r.radio >> (20 - taken)) << (spare - taken);
+        tail[r.bits / 8] |= static_cast<unsigned char>(radio);
         data = hex_data(tail, r.bits);
       } else {
         data = hex_data(r.data, r.bits);

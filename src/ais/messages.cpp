@@ -16,6 +16,14 @@ static_assert(sizeof(int) == 4 && sizeof(unsigned) == 4, "AIS records hold 32-bi
 namespace nmea::detail::ais {
 namespace {
 
+// The length of a text field that may fill its array without a terminator (strnlen, which
+// not every C library declares).
+std::size_t text_length(const char* text, std::size_t capacity) {
+  std::size_t n = 0;
+  while (n < capacity && text[n] != '\0') ++n;
+  return n;
+}
+
 #define NMEA_AIS_FIELD(start, width, form, record, member)                                 \
   FieldSpec {                                                                             \
     start, width, form, static_cast<unsigned short>(offsetof(nmea_ais, as) + offsetof(record, member)) \
@@ -384,6 +392,7 @@ int decode_bits(const Bits& b, nmea_ais* m) {
   if (type == 24 && get(b, 38, 2) == 0 && b.count > 168) return NMEA_AIS_BAD_LENGTH;
   if (type == 25 || type == 26) least = least_binary_slot_bits(b, type);
   if (b.count < least || b.count > lengths.most) return NMEA_AIS_BAD_LENGTH;
+  if (type == 27 && b.count != 96 && b.count != 168) return NMEA_AIS_BAD_LENGTH;
   m->type = type;
   m->repeat = static_cast<int>(get(b, 6, 2));
   m->mmsi = get(b, 8, 30);
@@ -468,7 +477,7 @@ bool encode_bits(const nmea_ais* m, Writer& w) {
         w.put_bits(0, 2);
       }
       const char* text = m->as.safety.text;
-      const int n = static_cast<int>(strnlen(text, sizeof m->as.safety.text));
+      const int n = static_cast<int>(text_length(text, sizeof m->as.safety.text));
       w.put_text(text, n);
       break;
     }
@@ -522,7 +531,7 @@ bool encode_bits(const nmea_ais* m, Writer& w) {
       // The first 20 characters of the name in its field, the rest after the message.
       nmea_ais first = *m;
       const char* name = m->as.aid.name;
-      const int n = static_cast<int>(strnlen(name, sizeof m->as.aid.name));
+      const int n = static_cast<int>(text_length(name, sizeof m->as.aid.name));
       if (n > 36) return false;
       first.as.aid.name[n < 20 ? n : 20] = '\0';
       NMEA_AIS_WRITE(w, kAid, &first);
@@ -586,7 +595,8 @@ bool encode_bits(const nmea_ais* m, Writer& w) {
     case 27: NMEA_AIS_WRITE(w, kLongRange, m); w.put_bits(0, 1); break;
     default: return false;
   }
-  return w.ok;
+  // A message that no reader would take at its length (a text too long) is none.
+  return w.ok && w.count >= kLengths[type].least && w.count <= kLengths[type].most;
 }
 
 }  // namespace nmea::detail::ais
