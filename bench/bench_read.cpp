@@ -73,7 +73,7 @@ std::string hostile_text(int which) {
     case 5: repeat("$*"); break;  // "$*" storm: the shortest sentences that frame
     case 7: repeat("\\"); break;  // "\\" storm: empty TAG blocks, each without a sentence
     case 8: repeat("\\s:x*00\\$GPGGA,1*00\n"); break;  // bad TAG blocks before bad sentences
-    case 9: repeat("!\n"); break;                       // "!" storm: the shortest encapsulated lines
+    case 9: repeat("!\n"); break;                      // "!" storm: the shortest encapsulated lines
     case 10:
       text = "\\s:";
       repeat("a");
@@ -88,7 +88,7 @@ std::string hostile_text(int which) {
       break;
     case 12: repeat("\\\n"); break;                       // TAG blocks cut by their line ends
     case 13: repeat(std::string("UdPbC\0\\", 7)); break;  // datagram headers in a stream
-    case 6:                       // GSA churn: twelve new used satellites each time, none in view
+    case 6:  // GSA churn: twelve new used satellites each time, none in view
       for (unsigned k = 0; text.size() < kSize; ++k) {
         std::string body = "$GNGSA,A,3";
         for (unsigned i = 0; i < 12; ++i) body += "," + std::to_string(1 + (k * 37 + i * 7) % 96);

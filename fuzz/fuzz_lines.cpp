@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   nmea_reader_feed_lines(&once, text, length, hear, &whole);
   check(whole.log == chunked.log);
   check(counted(once) == counted(reader) && once.tag_blocks == reader.tag_blocks &&
-        once.bad_tag_blocks == reader.bad_tag_blocks && once.bytes_in_lines == reader.bytes_in_lines);
+        once.bad_tag_blocks == reader.bad_tag_blocks &&
+        once.bytes_in_lines == reader.bytes_in_lines);
 
   // As a datagram, its end ends its last line, as a line end ends the stream's.
   nmea_reader_feed_lines(&once, "\n", 1, hear, &whole);

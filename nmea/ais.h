@@ -31,25 +31,26 @@ extern "C" {
 #define NMEA_AIS_MESSAGE_BITS 1250
 
 /* Bits of `present`: the fields that the message gave a value for (not "not available"). */
-#define NMEA_AIS_HAS_POSITION 0x0001u /* lon and lat: not 181 and 91 degrees, within range */
-#define NMEA_AIS_HAS_SPEED 0x0002u    /* not 1023 (63 in type 27) */
-#define NMEA_AIS_HAS_COURSE 0x0004u   /* not 3600 (511 in type 27) */
-#define NMEA_AIS_HAS_HEADING 0x0008u  /* not 511 */
-#define NMEA_AIS_HAS_TURN 0x0010u     /* not -128 */
-#define NMEA_AIS_HAS_SECOND 0x0020u   /* a UTC second, 0 to 59 */
-#define NMEA_AIS_HAS_ALTITUDE 0x0040u /* type 9: not 4095 */
-#define NMEA_AIS_HAS_DRAUGHT 0x0080u  /* type 5: not 0 */
-#define NMEA_AIS_HAS_ETA 0x0100u      /* type 5: a month and day (the time may be 24:60) */
-#define NMEA_AIS_HAS_DATE 0x0200u     /* types 4 and 11: year, month and day given */
-#define NMEA_AIS_HAS_TIME 0x0400u     /* types 4 and 11: hour, minute and second given */
-#define NMEA_AIS_HAS_IMO 0x0800u      /* type 5: an IMO number, 1,000,000 and up */
+#define NMEA_AIS_HAS_POSITION 0x0001u   /* lon and lat: not 181 and 91 degrees, within range */
+#define NMEA_AIS_HAS_SPEED 0x0002u      /* not 1023 (63 in type 27) */
+#define NMEA_AIS_HAS_COURSE 0x0004u     /* not 3600 (511 in type 27) */
+#define NMEA_AIS_HAS_HEADING 0x0008u    /* not 511 */
+#define NMEA_AIS_HAS_TURN 0x0010u       /* not -128 */
+#define NMEA_AIS_HAS_SECOND 0x0020u     /* a UTC second, 0 to 59 */
+#define NMEA_AIS_HAS_ALTITUDE 0x0040u   /* type 9: not 4095 */
+#define NMEA_AIS_HAS_DRAUGHT 0x0080u    /* type 5: not 0 */
+#define NMEA_AIS_HAS_ETA 0x0100u        /* type 5: a month and day (the time may be 24:60) */
+#define NMEA_AIS_HAS_DATE 0x0200u       /* types 4 and 11: year, month and day given */
+#define NMEA_AIS_HAS_TIME 0x0400u       /* types 4 and 11: hour, minute and second given */
+#define NMEA_AIS_HAS_IMO 0x0800u        /* type 5: an IMO number, 1,000,000 and up */
 #define NMEA_AIS_HAS_DIMENSIONS 0x1000u /* types 5, 19, 21, 24B: any of the four given */
 
 /* Bits of `flags`: what decoding noticed. */
-#define NMEA_AIS_BAD_CHARACTERS 0x01 /* payload characters outside the armoring, read as gpsd reads
-                                        them (the value less 48, less 8 more above 40, its six
-                                        bits) */
-#define NMEA_AIS_LONGER 0x02         /* more bits than the type's layout takes */
+#define NMEA_AIS_BAD_CHARACTERS                                                             \
+  0x01                       /* payload characters outside the armoring, read as gpsd reads \
+                                them (the value less 48, less 8 more above 40, its six      \
+                                bits) */
+#define NMEA_AIS_LONGER 0x02 /* more bits than the type's layout takes */
 
 /** Types 1, 2, 3: class A position report. */
 typedef struct nmea_ais_position {
@@ -87,10 +88,10 @@ typedef struct nmea_ais_base_station {
 /** Type 5: static and voyage related data of a class A vessel. */
 typedef struct nmea_ais_voyage {
   int ais_version;
-  unsigned imo;      /* IMO number; 0 not available */
-  char callsign[8];  /* 7 characters at most */
-  char shipname[21]; /* 20 characters at most */
-  int shiptype;      /* ship and cargo type, 0 to 255 */
+  unsigned imo;                                /* IMO number; 0 not available */
+  char callsign[8];                            /* 7 characters at most */
+  char shipname[21];                           /* 20 characters at most */
+  int shiptype;                                /* ship and cargo type, 0 to 255 */
   int to_bow, to_stern, to_port, to_starboard; /* metres from the position reference; 511 and 63
                                                   mean that much or more; 0 not available */
   int epfd;
@@ -114,14 +115,14 @@ typedef struct nmea_ais_binary {
   int fid;            /* function identifier */
   int bits;           /* bits of data */
   unsigned char data[NMEA_AIS_DATA_BITS / 8]; /* most significant bit first */
-  unsigned radio;     /* type 26: communication state, 20 bits */
+  unsigned radio;                             /* type 26: communication state, 20 bits */
 } nmea_ais_binary;
 
 /** Types 7 and 13: acknowledgement of binary and of safety messages. */
 typedef struct nmea_ais_acknowledge {
-  int count;          /* stations acknowledged, 1 to 4 */
-  unsigned mmsi[4];   /* 0 past `count` */
-  int sequence[4];    /* of the message acknowledged */
+  int count;        /* stations acknowledged, 1 to 4 */
+  unsigned mmsi[4]; /* 0 past `count` */
+  int sequence[4];  /* of the message acknowledged */
 } nmea_ais_acknowledge;
 
 /** Type 9: search and rescue aircraft position report. */
@@ -185,16 +186,16 @@ typedef struct nmea_ais_class_b {
   int course;   /* 1/10 degree; 3600 not available */
   int heading;  /* degrees; 511 not available */
   int second;
-  int regional; /* 2 bits (type 18), 4 bits (type 19) */
+  int regional;                      /* 2 bits (type 18), 4 bits (type 19) */
   int cs, display, dsc, band, msg22; /* type 18 */
   int assigned;
   int raim;
-  unsigned radio;    /* type 18: 20 bits */
-  char shipname[21]; /* type 19 */
-  int shiptype;      /* type 19 */
+  unsigned radio;                              /* type 18: 20 bits */
+  char shipname[21];                           /* type 19 */
+  int shiptype;                                /* type 19 */
   int to_bow, to_stern, to_port, to_starboard; /* type 19 */
-  int epfd;          /* type 19 */
-  int dte;           /* type 19 */
+  int epfd;                                    /* type 19 */
+  int dte;                                     /* type 19 */
 } nmea_ais_class_b;
 
 /** Type 20: data link management, one to four reservations. */
@@ -260,7 +261,7 @@ typedef struct nmea_ais_static_data {
   char callsign[8];
   int to_bow, to_stern, to_port, to_starboard; /* metres; where the MMSI is not an auxiliary
                                                   craft's (98MIDxxxx) */
-  unsigned mothership_mmsi; /* where it is */
+  unsigned mothership_mmsi;                    /* where it is */
 } nmea_ais_static_data;
 
 /** Type 27: long range broadcast. */
@@ -276,9 +277,9 @@ typedef struct nmea_ais_long_range {
 
 /** One AIS message. */
 typedef struct nmea_ais {
-  int type;       /* 1 to 27 */
-  int repeat;     /* repeat indicator, 0 to 3 */
-  unsigned mmsi;  /* the sending station */
+  int type;         /* 1 to 27 */
+  int repeat;       /* repeat indicator, 0 to 3 */
+  unsigned mmsi;    /* the sending station */
   unsigned present; /* NMEA_AIS_HAS_ bits */
   int flags;        /* NMEA_AIS_BAD_CHARACTERS, NMEA_AIS_LONGER */
   int bits;         /* of the message as received */
@@ -329,48 +330,48 @@ typedef struct nmea_ais_met_hydro {
   int lon, lat; /* 1/1000 minute; 181,000 and 91,000 not available (1/11: 0xffffff, 0x7fffff) */
   int accuracy; /* 1/31 only */
   int day, hour, minute;
-  int wspeed, wgust;       /* knots; 127 not available */
-  int wdir, wgustdir;      /* degrees; 360 not available (1/11: 511) */
-  int airtemp;             /* 1/31: 0.1 C, signed, -1024 not available; 1/11: 0.1 C + 60 C */
-  int humidity;            /* percent; 101 not available (1/11: 127) */
-  int dewpoint;            /* 1/31: 0.1 C, 501 not available; 1/11: 0.1 C + 20 C */
-  int pressure;            /* 1/31: hPa - 799, 511 not available; 1/11: hPa - 800 */
-  int pressuretend;        /* 0 steady, 1 decreasing, 2 increasing, 3 not available */
-  int visgreater;          /* 1/31 */
-  int visibility;          /* 0.1 nautical mile */
-  int waterlevel;          /* 1/31: 0.01 m + 10 m, 4001 not available; 1/11: 0.1 m + 10 m */
+  int wspeed, wgust;  /* knots; 127 not available */
+  int wdir, wgustdir; /* degrees; 360 not available (1/11: 511) */
+  int airtemp;        /* 1/31: 0.1 C, signed, -1024 not available; 1/11: 0.1 C + 60 C */
+  int humidity;       /* percent; 101 not available (1/11: 127) */
+  int dewpoint;       /* 1/31: 0.1 C, 501 not available; 1/11: 0.1 C + 20 C */
+  int pressure;       /* 1/31: hPa - 799, 511 not available; 1/11: hPa - 800 */
+  int pressuretend;   /* 0 steady, 1 decreasing, 2 increasing, 3 not available */
+  int visgreater;     /* 1/31 */
+  int visibility;     /* 0.1 nautical mile */
+  int waterlevel;     /* 1/31: 0.01 m + 10 m, 4001 not available; 1/11: 0.1 m + 10 m */
   int leveltrend;
-  int cspeed, cdir;               /* surface current: 0.1 knot, degrees */
-  int cspeed2, cdir2, cdepth2;    /* current at a depth (0.1 m, 1/11: 1 m) */
+  int cspeed, cdir;            /* surface current: 0.1 knot, degrees */
+  int cspeed2, cdir2, cdepth2; /* current at a depth (0.1 m, 1/11: 1 m) */
   int cspeed3, cdir3, cdepth3;
-  int waveheight, waveperiod, wavedir;    /* 0.1 m, seconds, degrees */
+  int waveheight, waveperiod, wavedir; /* 0.1 m, seconds, degrees */
   int swellheight, swellperiod, swelldir;
   int seastate;  /* Beaufort */
   int watertemp; /* 1/31: 0.1 C, signed; 1/11: 0.1 C + 10 C */
   int preciptype;
-  int salinity;  /* 0.1 per mille */
+  int salinity; /* 0.1 per mille */
   int ice;
 } nmea_ais_met_hydro;
 
 /** 8 : 200/10: inland ship static and voyage data. */
 typedef struct nmea_ais_inland_static {
-  char vin[9];   /* European vessel identification number */
-  int length;    /* 0.1 m */
-  int beam;      /* 0.1 m */
-  int shiptype;  /* ERI code */
-  int hazard;    /* 0 to 3 blue cones, 4 B flag, 5 unknown */
-  int draught;   /* 0.01 m */
-  int loaded;    /* 0 not available, 1 unloaded, 2 loaded */
+  char vin[9];                      /* European vessel identification number */
+  int length;                       /* 0.1 m */
+  int beam;                         /* 0.1 m */
+  int shiptype;                     /* ERI code */
+  int hazard;                       /* 0 to 3 blue cones, 4 B flag, 5 unknown */
+  int draught;                      /* 0.01 m */
+  int loaded;                       /* 0 not available, 1 unloaded, 2 loaded */
   int speed_q, course_q, heading_q; /* quality: 1 high */
 } nmea_ais_inland_static;
 
 /** 6 : 235/10 and 6 : 250/10: AtoN monitoring data (UK and Ireland). */
 typedef struct nmea_ais_aton_monitoring {
   int ana_int, ana_ext1, ana_ext2; /* supply voltages, 0.05 V */
-  int racon;    /* 0 none, 1 not monitored, 2 operational, 3 error */
-  int light;    /* 0 none, 1 on, 2 off, 3 error */
-  int alarm;    /* 1: health alarm */
-  int stat_ext; /* 8 digital inputs, bit 7 first */
+  int racon;                       /* 0 none, 1 not monitored, 2 operational, 3 error */
+  int light;                       /* 0 none, 1 on, 2 off, 3 error */
+  int alarm;                       /* 1: health alarm */
+  int stat_ext;                    /* 8 digital inputs, bit 7 first */
   int off_pos;
 } nmea_ais_aton_monitoring;
 
@@ -383,12 +384,12 @@ typedef struct nmea_ais_persons {
 
 /* Applications that nmea_ais_decode_application knows. */
 #define NMEA_AIS_APP_NONE 0
-#define NMEA_AIS_APP_MET_HYDRO 1      /* 8 : 1/31 */
-#define NMEA_AIS_APP_MET_HYDRO_236 2  /* 8 : 1/11 */
-#define NMEA_AIS_APP_INLAND_STATIC 3  /* 8 : 200/10 */
+#define NMEA_AIS_APP_MET_HYDRO 1       /* 8 : 1/31 */
+#define NMEA_AIS_APP_MET_HYDRO_236 2   /* 8 : 1/11 */
+#define NMEA_AIS_APP_INLAND_STATIC 3   /* 8 : 200/10 */
 #define NMEA_AIS_APP_ATON_MONITORING 4 /* 6 : 235/10, 6 : 250/10 */
-#define NMEA_AIS_APP_INLAND_PERSONS 5 /* 6 : 200/55 */
-#define NMEA_AIS_APP_PERSONS 6        /* 6 or 8 : 1/16 */
+#define NMEA_AIS_APP_INLAND_PERSONS 5  /* 6 : 200/55 */
+#define NMEA_AIS_APP_PERSONS 6         /* 6 or 8 : 1/16 */
 
 /** A binary message's application, decoded. */
 typedef struct nmea_ais_application {
@@ -442,13 +443,13 @@ NMEA_API double nmea_ais_draught_metres(int tenths);
 
 /** A message being put together. */
 typedef struct nmea_ais_slot {
-  int fragments;   /* the message's sentences; 0 for a free slot */
-  int received;    /* fragments so far */
-  int sequence;    /* sequential message ID */
+  int fragments; /* the message's sentences; 0 for a free slot */
+  int received;  /* fragments so far */
+  int sequence;  /* sequential message ID */
   char channel;
-  char own;        /* 1 for VDO */
-  unsigned age;    /* when its first fragment came, for the slot that gives way */
-  int length;      /* characters of payload so far */
+  char own;     /* 1 for VDO */
+  unsigned age; /* when its first fragment came, for the slot that gives way */
+  int length;   /* characters of payload so far */
   char payload[NMEA_AIS_PAYLOAD_MAX];
 } nmea_ais_slot;
 
@@ -468,13 +469,13 @@ typedef struct nmea_ais_reader {
   nmea_ais_slot slots[NMEA_AIS_SLOTS];
   nmea_ais_part_a part_a[3];
   unsigned clock;
-  int messages;        /* decoded */
-  int bad_length;      /* not decoded: NMEA_AIS_BAD_LENGTH */
-  int unknown_type;    /* not decoded: NMEA_AIS_UNKNOWN_TYPE or NMEA_AIS_EMPTY */
-  int fragments_lost;  /* out of order, repeated, without their first, too long */
-  int messages_lost;   /* messages that lost a fragment or gave way, before they were whole */
-  int bad_characters;  /* messages decoded with characters outside the armoring */
-  nmea_ais message;    /* the message nmea_reader_feed_lines hands over with its last line */
+  int messages;       /* decoded */
+  int bad_length;     /* not decoded: NMEA_AIS_BAD_LENGTH */
+  int unknown_type;   /* not decoded: NMEA_AIS_UNKNOWN_TYPE or NMEA_AIS_EMPTY */
+  int fragments_lost; /* out of order, repeated, without their first, too long */
+  int messages_lost;  /* messages that lost a fragment or gave way, before they were whole */
+  int bad_characters; /* messages decoded with characters outside the armoring */
+  nmea_ais message;   /* the message nmea_reader_feed_lines hands over with its last line */
 } nmea_ais_reader;
 
 /** Resets `reader`. */
@@ -528,14 +529,14 @@ NMEA_API int nmea_ais_write(char* area, int capacity, const nmea_ais* m,
 /** A vessel or station heard. Times are the program's, in milliseconds; positions as sent. */
 typedef struct nmea_ais_vessel {
   unsigned mmsi;
-  int kind;       /* NMEA_AIS_CLASS_ */
+  int kind;         /* NMEA_AIS_CLASS_ */
   unsigned present; /* NMEA_AIS_HAS_ bits of the position report */
   /* The latest position report (types 1 to 3, 4, 9, 18, 19, 21, 27). */
   int status;
   int turn;
-  int speed;      /* 1/10 knot (type 9: knots; type 27: knots, as in their records) */
-  int lon, lat;   /* 1/10 000 minute (type 27's converted) */
-  int course;     /* 1/10 degree */
+  int speed;    /* 1/10 knot (type 9: knots; type 27: knots, as in their records) */
+  int lon, lat; /* 1/10 000 minute (type 27's converted) */
+  int course;   /* 1/10 degree */
   int heading;
   int accuracy;
   int second;
@@ -549,7 +550,7 @@ typedef struct nmea_ais_vessel {
   int epfd;
   char destination[21];
   int eta_month, eta_day, eta_hour, eta_minute;
-  int draught; /* 1/10 metre */
+  int draught;           /* 1/10 metre */
   long long static_time; /* when it was heard; 0 for never */
 } nmea_ais_vessel;
 
@@ -568,8 +569,7 @@ NMEA_API void nmea_ais_vessels_init(nmea_ais_vessels* table);
 NMEA_API const nmea_ais_vessel* nmea_ais_vessels_take(nmea_ais_vessels* table, const nmea_ais* m,
                                                       long long now);
 /** The entry of `mmsi`, or NULL. */
-NMEA_API const nmea_ais_vessel* nmea_ais_vessels_find(const nmea_ais_vessels* table,
-                                                      unsigned mmsi);
+NMEA_API const nmea_ais_vessel* nmea_ais_vessels_find(const nmea_ais_vessels* table, unsigned mmsi);
 /** Drops the vessels not heard since `now` - `max_age` (milliseconds): how many. */
 NMEA_API int nmea_ais_vessels_expire(nmea_ais_vessels* table, long long now, long long max_age);
 

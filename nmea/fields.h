@@ -12,9 +12,9 @@
 extern "C" {
 #endif
 
-#define NMEA_FIELD_GIVEN 1         /* a value, stored */
-#define NMEA_FIELD_EMPTY 0         /* none: the field is empty, or past the last */
-#define NMEA_FIELD_UNREADABLE (-1) /* text that no value of the kind can be read from */
+#define NMEA_FIELD_GIVEN 1           /* a value, stored */
+#define NMEA_FIELD_EMPTY 0           /* none: the field is empty, or past the last */
+#define NMEA_FIELD_UNREADABLE (-1)   /* text that no value of the kind can be read from */
 #define NMEA_FIELD_OUT_OF_RANGE (-2) /* a value outside its range or set; not stored */
 
 /** A sound sentence's fields, as nmea_fields_of and the line readers give them. */

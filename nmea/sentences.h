@@ -316,7 +316,7 @@ typedef struct nmea_vdm {
   int fill_bits;      /* bits to drop from the end of the payload, 0 to 5 */
   int payload_length; /* characters of `payload` */
   char payload[NMEA_VDM_PAYLOAD_MAX + 1]; /* six-bit armored, NUL-terminated */
-  unsigned long long present; /* NMEA_HAS_SEQUENCE, NMEA_HAS_CHANNEL: where not empty */
+  unsigned long long present;             /* NMEA_HAS_SEQUENCE, NMEA_HAS_CHANNEL: where not empty */
 } nmea_vdm;
 
 /** $PUBX,00 (u-blox): position, its accuracy, velocity and dilutions, as sent. */
@@ -346,31 +346,31 @@ typedef struct nmea_pubx_position {
 /** $PUBX,04 (u-blox): time, date and the receiver's clock, as sent. */
 typedef struct nmea_pubx_time {
   nmea_clock time;
-  nmea_date date;            /* two-digit years read as 2000 to 2099 */
-  double time_of_week;       /* UTC seconds of the week */
-  int week;                  /* UTC week number */
-  int leap_seconds;          /* GPS time - UTC, seconds */
-  int leap_seconds_default;  /* 1 where the receiver's default is used ("D" after the value) */
-  double clock_bias;         /* nanoseconds */
-  double clock_drift;        /* nanoseconds per second */
-  int pulse_granularity;     /* of the time pulse, nanoseconds */
+  nmea_date date;             /* two-digit years read as 2000 to 2099 */
+  double time_of_week;        /* UTC seconds of the week */
+  int week;                   /* UTC week number */
+  int leap_seconds;           /* GPS time - UTC, seconds */
+  int leap_seconds_default;   /* 1 where the receiver's default is used ("D" after the value) */
+  double clock_bias;          /* nanoseconds */
+  double clock_drift;         /* nanoseconds per second */
+  int pulse_granularity;      /* of the time pulse, nanoseconds */
   unsigned long long present; /* NMEA_HAS_TIME, _DATE, _TIME_OF_WEEK, _WEEK, _LEAP_SECONDS,
                                  _CLOCK_BIAS, _CLOCK_DRIFT, _PULSE_GRANULARITY */
 } nmea_pubx_time;
 
 /** $PGRME (Garmin): estimated position errors. */
 typedef struct nmea_pgrme {
-  double horizontal; /* metres */
-  double vertical;   /* metres */
-  double spherical;  /* metres */
+  double horizontal;          /* metres */
+  double vertical;            /* metres */
+  double spherical;           /* metres */
   unsigned long long present; /* NMEA_HAS_HORIZONTAL_ERROR, _VERTICAL_ERROR, _SPHERICAL_ERROR */
 } nmea_pgrme;
 
 /** $PGRMZ (Garmin): altitude. */
 typedef struct nmea_pgrmz {
-  double altitude;      /* metres, from `altitude_feet` */
-  double altitude_feet; /* feet, as sent */
-  int fix_mode;         /* 2 user altitude, 3 GPS altitude */
+  double altitude;            /* metres, from `altitude_feet` */
+  double altitude_feet;       /* feet, as sent */
+  int fix_mode;               /* 2 user altitude, 3 GPS altitude */
   unsigned long long present; /* NMEA_HAS_ALTITUDE, NMEA_HAS_FIX_MODE */
 } nmea_pgrmz;
 

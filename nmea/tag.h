@@ -32,10 +32,10 @@ extern "C" {
 
 /** A TAG block's parameters. */
 typedef struct nmea_tag {
-  unsigned present;  /* NMEA_TAG_HAS_ bits */
-  unsigned gathered; /* of them, those taken from the first block of the sentence's group */
-  long long time;    /* c: UNIX time, as sent: seconds, or milliseconds for 13 digits and more
-                        (nmea_tag_unix_ms tells them apart) */
+  unsigned present;        /* NMEA_TAG_HAS_ bits */
+  unsigned gathered;       /* of them, those taken from the first block of the sentence's group */
+  long long time;          /* c: UNIX time, as sent: seconds, or milliseconds for 13 digits and more
+                              (nmea_tag_unix_ms tells them apart) */
   long long relative_time; /* r: as sent, in the sender's unit */
   long long line;          /* n: line count, 1 and up */
   int group_sentence;      /* g: this sentence of its group, 1 to group_total */
@@ -44,9 +44,9 @@ typedef struct nmea_tag {
   char source[NMEA_TAG_TEXT_MAX + 1];      /* s: the station or talker, NUL-terminated */
   char destination[NMEA_TAG_TEXT_MAX + 1]; /* d: */
   char text[NMEA_TAG_TEXT_MAX + 1];        /* t: */
-  int other_length;               /* bytes of `other` */
-  char other[NMEA_READ_MAX];      /* parameters of other keys (and repeated ones), as sent,
-                                     comma-separated, NUL-terminated */
+  int other_length;                        /* bytes of `other` */
+  char other[NMEA_READ_MAX];               /* parameters of other keys (and repeated ones), as sent,
+                                              comma-separated, NUL-terminated */
 } nmea_tag;
 
 /** The time of `c:` in milliseconds since 1970: seconds times 1000 for up to 12 digits, the
@@ -74,8 +74,8 @@ NMEA_API int nmea_tag_write(char* area, int capacity, const nmea_tag* tag);
     whole lines only, and no NUL. Where `tag` has NMEA_TAG_HAS_LINE, its `line` goes up by one
     a line, and `tag` keeps the next. `*taken` (which may be null) gets the bytes of `text`
     written. Returns the bytes written, or NMEA_TAG_REFUSED for a tag no block can carry. */
-NMEA_API int nmea_tag_lines(char* area, int capacity, nmea_tag* tag, const char* text,
-                            int length, int* taken);
+NMEA_API int nmea_tag_lines(char* area, int capacity, nmea_tag* tag, const char* text, int length,
+                            int* taken);
 
 /** Groups whose sentences a reader gathers at once: a compile-time size, which a program
     must build with the library's value. */

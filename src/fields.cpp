@@ -32,7 +32,7 @@ int read_field(const nmea_fields* f, int i, Read read) {
 namespace nmea::detail {
 
 nmea_fields fields_of(const Sentence& s) {
-  return {s.body - 1, s.length + 1, s.count(),      s.body,
+  return {s.body - 1, s.length + 1, s.count(),    s.body,
           s.length,   s.fields,     s.low_commas, s.high_commas};
 }
 

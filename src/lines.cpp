@@ -17,8 +17,7 @@ using nmea::detail::Sentence;
 namespace {
 
 constexpr auto kProprietaryReaders =
-    nmea::detail::columns(nmea::detail::kProprietaryKinds,
-                          &nmea::detail::ProprietaryKind::address,
+    nmea::detail::columns(nmea::detail::kProprietaryKinds, &nmea::detail::ProprietaryKind::address,
                           &nmea::detail::ProprietaryKind::read_sentence);
 constexpr auto kProprietaryMessages =
     nmea::detail::columns(nmea::detail::kProprietaryKinds, &nmea::detail::ProprietaryKind::kind,
@@ -180,9 +179,9 @@ int nmea_reader_feed_lines(nmea_reader* reader, const char* bytes, int length,
                            nmea_line_handler handler, void* context) {
   if (reader == nullptr || handler == nullptr) return 0;
   LineTaker take{reader, handler, context, {}};
-  return nmea::detail::feed_reader(reader, bytes, length, [&](const Line& line, int unread, int tag) {
-    return take(line, unread, tag);
-  });
+  return nmea::detail::feed_reader(
+      reader, bytes, length,
+      [&](const Line& line, int unread, int tag) { return take(line, unread, tag); });
 }
 
 int nmea_reader_feed_datagram(nmea_reader* reader, const char* datagram, int length,

@@ -31,10 +31,11 @@ bool is_value_byte(char c) {
 
 // "a-b-c" of g:.
 bool group(const char* p, const char* end, nmea_tag* tag) {
-  const char* first = static_cast<const char*>(std::memchr(p, '-', static_cast<std::size_t>(end - p)));
+  const char* first =
+      static_cast<const char*>(std::memchr(p, '-', static_cast<std::size_t>(end - p)));
   if (first == nullptr) return false;
-  const char* second =
-      static_cast<const char*>(std::memchr(first + 1, '-', static_cast<std::size_t>(end - first - 1)));
+  const char* second = static_cast<const char*>(
+      std::memchr(first + 1, '-', static_cast<std::size_t>(end - first - 1)));
   if (second == nullptr) return false;
   long long sentence = 0, total = 0, id = 0;
   if (!whole(p, first, &sentence) || !whole(first + 1, second, &total) ||
@@ -61,7 +62,8 @@ void keep_other(nmea_tag* tag, const char* p, const char* end) {
 
 // One parameter, "key:value"; false where it is malformed.
 bool parameter(const char* p, const char* end, nmea_tag* tag) {
-  const char* colon = static_cast<const char*>(std::memchr(p, ':', static_cast<std::size_t>(end - p)));
+  const char* colon =
+      static_cast<const char*>(std::memchr(p, ':', static_cast<std::size_t>(end - p)));
   if (colon == nullptr || colon == p) return false;
   const char* value = colon + 1;
   const int n = static_cast<int>(end - value);
@@ -207,7 +209,8 @@ int block_of(const nmea_tag* tag, Block* b) {
   const unsigned p = tag->present;
   b->put('\\');
   if (p & NMEA_TAG_HAS_TIME) b->put_key('c'), b->put_number(tag->time);
-  if (p & NMEA_TAG_HAS_DESTINATION) b->put_key('d'), b->put_text(tag->destination, NMEA_TAG_TEXT_MAX);
+  if (p & NMEA_TAG_HAS_DESTINATION)
+    b->put_key('d'), b->put_text(tag->destination, NMEA_TAG_TEXT_MAX);
   if (p & NMEA_TAG_HAS_GROUP) {
     if (tag->group_total < 1 || tag->group_sentence < 1 || tag->group_sentence > tag->group_total) {
       return NMEA_TAG_REFUSED;

@@ -57,7 +57,8 @@ inline bool gpsd_structured(const nmea_ais& m, const nmea_ais_application& app) 
       if (r.fid == fid) return true;
     }
   }
-  if (m.type == 6 && r.dac == 200) return (r.fid == 21 && total == 248) || (r.fid == 22 && total == 232);
+  if (m.type == 6 && r.dac == 200)
+    return (r.fid == 21 && total == 248) || (r.fid == 22 && total == 232);
   if (m.type == 8 && r.dac == 1) {
     for (const int fid : {13, 15, 17, 19, 27, 29}) {
       if (r.fid == fid) return true;

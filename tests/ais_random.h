@@ -31,7 +31,8 @@ class RandomAis {
   }
   void data(unsigned char* out, int bits_count) {
     for (int i = 0; i < (bits_count + 7) / 8; ++i) out[i] = static_cast<unsigned char>(bits(8));
-    if (bits_count % 8 != 0) out[bits_count / 8] &= static_cast<unsigned char>(0xff00 >> (bits_count % 8));
+    if (bits_count % 8 != 0)
+      out[bits_count / 8] &= static_cast<unsigned char>(0xff00 >> (bits_count % 8));
   }
 
   // A message of `type`, of no auxiliary craft's MMSI (98MIDxxxx) unless `auxiliary`.
@@ -46,15 +47,15 @@ class RandomAis {
       case 2:
       case 3: {
         nmea_ais_position& r = m.as.position;
-        r = {bits(4), sbits(8), bits(10), bits(1), sbits(28), sbits(27), bits(12), bits(9), bits(6),
-             bits(2), bits(1), ubits(19)};
+        r = {bits(4),  sbits(8), bits(10), bits(1), sbits(28), sbits(27),
+             bits(12), bits(9),  bits(6),  bits(2), bits(1),   ubits(19)};
         break;
       }
       case 4:
       case 11: {
         nmea_ais_base_station& r = m.as.base_station;
-        r = {bits(14), bits(4), bits(5), bits(5), bits(6), bits(6), bits(1), sbits(28), sbits(27),
-             bits(4), bits(1), ubits(19)};
+        r = {bits(14), bits(4),   bits(5),   bits(5), bits(6), bits(6),
+             bits(1),  sbits(28), sbits(27), bits(4), bits(1), ubits(19)};
         break;
       }
       case 5: {
@@ -104,8 +105,8 @@ class RandomAis {
       }
       case 9: {
         nmea_ais_aircraft& r = m.as.aircraft;
-        r = {bits(12), bits(10), bits(1), sbits(28), sbits(27), bits(12), bits(6), bits(8),
-             bits(1), bits(1), bits(1), ubits(20)};
+        r = {bits(12), bits(10), bits(1), sbits(28), sbits(27), bits(12),
+             bits(6),  bits(8),  bits(1), bits(1),   bits(1),   ubits(20)};
         break;
       }
       case 10: m.as.inquiry.dest_mmsi = ubits(30); break;
@@ -229,7 +230,8 @@ class RandomAis {
       }
       case 23: {
         nmea_ais_group& r = m.as.group;
-        r = {sbits(18), sbits(17), sbits(18), sbits(17), bits(4), bits(8), bits(2), bits(4), bits(4)};
+        r = {sbits(18), sbits(17), sbits(18), sbits(17), bits(4),
+             bits(8),   bits(2),   bits(4),   bits(4)};
         break;
       }
       case 24: {

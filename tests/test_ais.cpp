@@ -131,7 +131,8 @@ TEST(Ais, EveryTypeEncodedAndDecodedBack) {
       options.sequence = type % 10;
       const int written = nmea_ais_write(area, sizeof area, &m, &options);
       ASSERT_GT(written, 0);
-      for (const std::string& line : lines_of(std::string(area, static_cast<std::size_t>(written)))) {
+      for (const std::string& line :
+           lines_of(std::string(area, static_cast<std::size_t>(written)))) {
         EXPECT_LE(line.size() + 2, 82u) << line;
       }
       const auto fed = feed(std::string(area, static_cast<std::size_t>(written)));
@@ -156,16 +157,43 @@ TEST(Ais, ApplicationsEncodedAndDecodedBack) {
         app.app = round % 6 == 0 ? NMEA_AIS_APP_MET_HYDRO : NMEA_AIS_APP_MET_HYDRO_236;
         nmea_ais_met_hydro& w = app.as.met_hydro;
         const bool imo289 = app.app == NMEA_AIS_APP_MET_HYDRO;
-        w = {random.sbits(25), random.sbits(24), imo289 ? random.bits(1) : 0, random.bits(5),
-             random.bits(5), random.bits(6), random.bits(7), random.bits(7), random.bits(9),
-             random.bits(9), imo289 ? random.sbits(11) : random.bits(11), random.bits(7),
-             imo289 ? random.sbits(10) : random.bits(10), random.bits(9), random.bits(2),
-             imo289 ? random.bits(1) : 0, imo289 ? random.bits(7) : random.bits(8),
-             imo289 ? random.bits(12) : random.bits(9), random.bits(2), random.bits(8),
-             random.bits(9), random.bits(8), random.bits(9), random.bits(5), random.bits(8),
-             random.bits(9), random.bits(5), random.bits(8), random.bits(6), random.bits(9),
-             random.bits(8), random.bits(6), random.bits(9), random.bits(4),
-             imo289 ? random.sbits(10) : random.bits(10), random.bits(3), random.bits(9),
+        w = {random.sbits(25),
+             random.sbits(24),
+             imo289 ? random.bits(1) : 0,
+             random.bits(5),
+             random.bits(5),
+             random.bits(6),
+             random.bits(7),
+             random.bits(7),
+             random.bits(9),
+             random.bits(9),
+             imo289 ? random.sbits(11) : random.bits(11),
+             random.bits(7),
+             imo289 ? random.sbits(10) : random.bits(10),
+             random.bits(9),
+             random.bits(2),
+             imo289 ? random.bits(1) : 0,
+             imo289 ? random.bits(7) : random.bits(8),
+             imo289 ? random.bits(12) : random.bits(9),
+             random.bits(2),
+             random.bits(8),
+             random.bits(9),
+             random.bits(8),
+             random.bits(9),
+             random.bits(5),
+             random.bits(8),
+             random.bits(9),
+             random.bits(5),
+             random.bits(8),
+             random.bits(6),
+             random.bits(9),
+             random.bits(8),
+             random.bits(6),
+             random.bits(9),
+             random.bits(4),
+             imo289 ? random.sbits(10) : random.bits(10),
+             random.bits(3),
+             random.bits(9),
              random.bits(2)};
         break;
       }
@@ -173,8 +201,16 @@ TEST(Ais, ApplicationsEncodedAndDecodedBack) {
         app.app = NMEA_AIS_APP_INLAND_STATIC;
         nmea_ais_inland_static& r = app.as.inland_static;
         random.text(r.vin, 8);
-        r = {{}, random.bits(13), random.bits(10), random.bits(14), random.pick(0, 5), random.bits(11),
-             random.bits(2), random.bits(1), random.bits(1), random.bits(1)};
+        r = {{},
+             random.bits(13),
+             random.bits(10),
+             random.bits(14),
+             random.pick(0, 5),
+             random.bits(11),
+             random.bits(2),
+             random.bits(1),
+             random.bits(1),
+             random.bits(1)};
         random.text(r.vin, 8);
         break;
       }
@@ -182,8 +218,9 @@ TEST(Ais, ApplicationsEncodedAndDecodedBack) {
         m = random.message(6);
         m.as.binary.dac = round % 2 ? 235 : 250;
         app.app = NMEA_AIS_APP_ATON_MONITORING;
-        app.as.aton_monitoring = {random.bits(10), random.bits(10), random.bits(10), random.bits(2),
-                                  random.bits(2), random.bits(1), random.bits(8), random.bits(1)};
+        app.as.aton_monitoring = {random.bits(10), random.bits(10), random.bits(10),
+                                  random.bits(2),  random.bits(2),  random.bits(1),
+                                  random.bits(8),  random.bits(1)};
         break;
       }
       case 4:
@@ -267,7 +304,8 @@ TEST(Ais, FragmentsPutTogetherAndLostOneByOne) {
   EXPECT_EQ(many.size(), 2u);
   // Every slot taken by a message waiting for its second fragment: the oldest gives way.
   std::string waiting;
-  for (int i = 0; i <= NMEA_AIS_SLOTS; ++i) waiting += fragments_of(random.message(5), i % 10, i < 10 ? 'A' : 'B')[0] + "\n";
+  for (int i = 0; i <= NMEA_AIS_SLOTS; ++i)
+    waiting += fragments_of(random.message(5), i % 10, i < 10 ? 'A' : 'B')[0] + "\n";
   const auto full = feed(waiting);
   EXPECT_EQ(full->ais->messages_lost, 1);
 }
@@ -291,7 +329,8 @@ TEST(Ais, HostilePayloads) {
       {"w" + type1.substr(1), 0, NMEA_AIS_UNKNOWN_TYPE, "type 63"},
       {"", 0, NMEA_AIS_EMPTY, "empty"},
       {"1", 0, NMEA_AIS_BAD_LENGTH, "six bits"},
-      {std::string(NMEA_AIS_PAYLOAD_MAX, '1'), 0, NMEA_AIS_BAD_LENGTH, "more bits than any message"},
+      {std::string(NMEA_AIS_PAYLOAD_MAX, '1'), 0, NMEA_AIS_BAD_LENGTH,
+       "more bits than any message"},
       {"H" + std::string(27, '0') + "0", 0, NMEA_AIS_BAD_LENGTH, "type 24 A of 168 + 6 bits"},
       {"K" + std::string(15, '0'), 0, NMEA_AIS_OK, "type 27 of 96 bits"},
       {"K" + std::string(16, '0'), 0, NMEA_AIS_BAD_LENGTH, "type 27 of 102 bits"},
@@ -407,7 +446,8 @@ TEST(Ais, WritingRefusals) {
   EXPECT_EQ(std::string(area, 14), "!AIVDM,2,1,0,,");
   std::vector<char> exact(static_cast<std::size_t>(n) + 8, '#');
   EXPECT_EQ(nmea_ais_write(exact.data(), n - 1, &m, nullptr), NMEA_WRITE_NO_ROOM);
-  for (std::size_t i = static_cast<std::size_t>(n) - 1; i < exact.size(); ++i) EXPECT_EQ(exact[i], '#');
+  for (std::size_t i = static_cast<std::size_t>(n) - 1; i < exact.size(); ++i)
+    EXPECT_EQ(exact[i], '#');
   nmea_ais wide = m;
   wide.as.voyage.to_port = 64;  // 6 bits
   EXPECT_EQ(nmea_ais_write(area, sizeof area, &wide, nullptr), NMEA_WRITE_REFUSED);

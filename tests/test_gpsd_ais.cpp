@@ -206,9 +206,12 @@ TEST(GpsdAis, RandomMessagesOfEveryTypeAsGpsdDecodesThem) {
         b.mmsi = a.mmsi;
         if (b.as.static_data.partno == 0) b = random.message(24), b.mmsi = a.mmsi;
         if (b.as.static_data.partno == 0) continue;
-        text += std::string(area, static_cast<std::size_t>(nmea_ais_write(area, sizeof area, &a, &options)));
-        text += std::string(area, static_cast<std::size_t>(nmea_ais_write(area, sizeof area, &b, &options)));
-        std::memcpy(b.as.static_data.shipname, a.as.static_data.shipname, sizeof b.as.static_data.shipname);
+        text += std::string(
+            area, static_cast<std::size_t>(nmea_ais_write(area, sizeof area, &a, &options)));
+        text += std::string(
+            area, static_cast<std::size_t>(nmea_ais_write(area, sizeof area, &b, &options)));
+        std::memcpy(b.as.static_data.shipname, a.as.static_data.shipname,
+                    sizeof b.as.static_data.shipname);
         b.as.static_data.parts = NMEA_AIS_PART_A | NMEA_AIS_PART_B;
         expected.push_back(nmea_test::gpsd_csv(b));
         continue;
@@ -221,5 +224,6 @@ TEST(GpsdAis, RandomMessagesOfEveryTypeAsGpsdDecodesThem) {
   }
   const std::vector<std::string> gpsd = gpsdecode(text, "-u -c");
   const int fields = compare_reports(gpsd, expected);
-  std::printf("gpsdecode -u -c on %zu random messages: %d fields compared\n", expected.size(), fields);
+  std::printf("gpsdecode -u -c on %zu random messages: %d fields compared\n", expected.size(),
+              fields);
 }

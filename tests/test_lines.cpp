@@ -168,8 +168,8 @@ TEST(Lines, EachLineCountedByWhatItIs) {
 // A "$" cuts the line before it short, a run of them at once; a line ends in LF, CR LF or a
 // lone CR; a line too long is dropped to its end, its TAG block with it.
 TEST(Lines, CutsRunsAndLineEnds) {
-  const std::string text = "$GPGGA,1$$$" + kGga + "\r" + kVdm + "\n" + block("s:a") +
-                           "$GPGGA," + std::string(200, '2') + "\n" + kGga + "\r\n";
+  const std::string text = "$GPGGA,1$$$" + kGga + "\r" + kVdm + "\n" + block("s:a") + "$GPGGA," +
+                           std::string(200, '2') + "\n" + kGga + "\r\n";
   for (const int chunk : {0, 1, 3, 7, 64}) {
     SCOPED_TRACE(chunk);
     const auto fed = feed(text, chunk);
@@ -190,11 +190,14 @@ TEST(Lines, TheLongestLinesInAnyChunks) {
   const std::string tag = block("t:" + std::string(NMEA_READ_MAX - 7, 't'));
   const std::string body = sentence("!AIVDM,1,1,,A," + std::string(NMEA_READ_MAX - 19, '1') + ",0");
   const std::string trailer = "," + std::string(NMEA_READ_MAX - 1, 'x');
-  ASSERT_EQ(tag.size() + body.size() + trailer.size(), static_cast<std::size_t>(NMEA_READ_LINE_MAX));
-  const std::string text = tag + body + trailer + "\r\n" + tag + body + trailer + "y\r\n" + kGga + "\r\n";
+  ASSERT_EQ(tag.size() + body.size() + trailer.size(),
+            static_cast<std::size_t>(NMEA_READ_LINE_MAX));
+  const std::string text =
+      tag + body + trailer + "\r\n" + tag + body + trailer + "y\r\n" + kGga + "\r\n";
   const auto whole = feed(text);
   ASSERT_EQ(whole->heard.lines.size(), 3u);
-  EXPECT_EQ(whole->heard.lines[0].result, NMEA_READ_MALFORMED) << "the payload is longer than a fragment holds";
+  EXPECT_EQ(whole->heard.lines[0].result, NMEA_READ_MALFORMED)
+      << "the payload is longer than a fragment holds";
   EXPECT_EQ(whole->heard.lines[0].trailer, trailer);
   EXPECT_EQ(whole->heard.lines[1].result, NMEA_READ_TOO_LONG);
   EXPECT_EQ(whole->heard.lines[2].result, NMEA_READ_OK);
@@ -271,7 +274,8 @@ TEST(Tags, EveryParameterReadAndWritten) {
   // gpsd's example, its checksum as given.
   const char gpsd[] = "\\g:1-2-73874,n:157036,s:r003669945,c:1241544035*4A\\";
   EXPECT_EQ(nmea_tag_read(gpsd, static_cast<int>(sizeof gpsd - 1), &tag, 0), NMEA_READ_OK);
-  EXPECT_EQ(nmea_tag_read("\\c:1671620143123*0B\\", 20, &tag, NMEA_READ_LENIENT), NMEA_READ_BAD_CHECKSUM);
+  EXPECT_EQ(nmea_tag_read("\\c:1671620143123*0B\\", 20, &tag, NMEA_READ_LENIENT),
+            NMEA_READ_BAD_CHECKSUM);
   const std::string ms = block("c:1671620143123");
   EXPECT_EQ(nmea_tag_read(ms.data(), static_cast<int>(ms.size()), &tag, 0), NMEA_READ_OK);
   EXPECT_EQ(nmea_tag_unix_ms(&tag), 1671620143123) << "13 digits: milliseconds";
@@ -348,11 +352,10 @@ TEST(Tags, InTheStream) {
 // Groups interleaved: each later sentence gets what its own group's first block gave, a
 // group's last sentence frees its slot, and with every slot taken the oldest gives way.
 TEST(Tags, GroupsGatheredAcrossInterleavedGroups) {
-  const std::string text = block("g:1-2-1,s:A,c:100") + kVdm + "\n" +
-                           block("g:1-3-2,s:B,c:200,t:second") + kVdm + "\n" +
-                           block("g:2-3-2") + kVdm + "\n" + block("g:2-2-1,c:150") + kVdm +
-                           "\n" + block("g:2-2-1") + kVdm + "\n" + block("g:3-3-2,s:C") + kVdm +
-                           "\n" + block("g:2-2-9") + kVdm + "\n";
+  const std::string text =
+      block("g:1-2-1,s:A,c:100") + kVdm + "\n" + block("g:1-3-2,s:B,c:200,t:second") + kVdm + "\n" +
+      block("g:2-3-2") + kVdm + "\n" + block("g:2-2-1,c:150") + kVdm + "\n" + block("g:2-2-1") +
+      kVdm + "\n" + block("g:3-3-2,s:C") + kVdm + "\n" + block("g:2-2-9") + kVdm + "\n";
   const auto fed = feed(text, 3);
   const auto& lines = fed->heard.lines;
   ASSERT_EQ(lines.size(), 7u);
@@ -482,9 +485,9 @@ TEST(Proprietary, ProgramsOwnReaders) {
       {"PXYZ", NMEA_KIND_CUSTOM, read_xyz, nullptr},
       {"HDT", NMEA_KIND_CUSTOM + 1, read_heading, nullptr},
   };
-  const std::string text = sentence("$PXYZ,42,anchor") + "\n" + sentence("$PXYZ,x,anchor") +
-                           "\n" + sentence("$HEHDT,341.8,T") + "\n" + sentence("$PXYW,1") + "\n" +
-                           kGga + "\n";
+  const std::string text = sentence("$PXYZ,42,anchor") + "\n" + sentence("$PXYZ,x,anchor") + "\n" +
+                           sentence("$HEHDT,341.8,T") + "\n" + sentence("$PXYW,1") + "\n" + kGga +
+                           "\n";
   const auto fed = feed(text, 4, true, kinds, 3);
   const auto& lines = fed->heard.lines;
   ASSERT_EQ(lines.size(), 5u);
@@ -506,7 +509,8 @@ TEST(Proprietary, ProgramsOwnReaders) {
   nmea_reader_feed_sentences(
       &reader, text.data(), static_cast<int>(text.size()),
       [](void* context, const nmea_sentence* s, int) {
-        if (s != nullptr && s->kind == NMEA_KIND_CUSTOM) std::memcpy(context, s->as.custom, sizeof(Xyz));
+        if (s != nullptr && s->kind == NMEA_KIND_CUSTOM)
+          std::memcpy(context, s->as.custom, sizeof(Xyz));
       },
       &got);
   EXPECT_EQ(got.count, 42);
@@ -602,10 +606,10 @@ TEST(Tags, HostileBlocks) {
   for (int i = 0; i < 10000; ++i) many += "a:" + std::to_string(i) + ",";
   many += "*00\\" + kGga + "\n";
   const std::string texts[] = {
-      "\\s:no star\\" + kGga + "\n",         // no checksum
-      "\\s:unclosed*00" + kGga + "\n",       // the "$" cuts the block
-      "\\\\\\\\\\\\" + kGga + "\n",          // nested and empty
-      many,                                   // 10,000 parameters: too long
+      "\\s:no star\\" + kGga + "\n",    // no checksum
+      "\\s:unclosed*00" + kGga + "\n",  // the "$" cuts the block
+      "\\\\\\\\\\\\" + kGga + "\n",     // nested and empty
+      many,                             // 10,000 parameters: too long
       std::string(5000, '\\') + "\n",
       "\\" + std::string(5000, 's') + "\n",
   };

@@ -11,9 +11,9 @@
 namespace nmea::detail::ais {
 namespace {
 
-#define NMEA_AIS_APP_FIELD(start, width, form, record, member)                             \
-  FieldSpec {                                                                              \
-    start, width, form,                                                                    \
+#define NMEA_AIS_APP_FIELD(start, width, form, record, member)                                     \
+  FieldSpec {                                                                                      \
+    start, width, form,                                                                            \
         static_cast<unsigned short>(offsetof(nmea_ais_application, as) + offsetof(record, member)) \
   }
 #define U(start, width, record, member) NMEA_AIS_APP_FIELD(start, width, kUnsigned, record, member)
@@ -23,40 +23,40 @@ namespace {
 using W = nmea_ais_met_hydro;
 // 8 : 1/31, IMO289 (360 bits).
 constexpr FieldSpec kMetHydro[] = {
-    I(56, 25, W, lon),          I(81, 24, W, lat),           U(105, 1, W, accuracy),
-    U(106, 5, W, day),          U(111, 5, W, hour),          U(116, 6, W, minute),
-    U(122, 7, W, wspeed),       U(129, 7, W, wgust),         U(136, 9, W, wdir),
-    U(145, 9, W, wgustdir),     I(154, 11, W, airtemp),      U(165, 7, W, humidity),
-    I(172, 10, W, dewpoint),    U(182, 9, W, pressure),      U(191, 2, W, pressuretend),
-    U(193, 1, W, visgreater),   U(194, 7, W, visibility),    U(201, 12, W, waterlevel),
-    U(213, 2, W, leveltrend),   U(215, 8, W, cspeed),        U(223, 9, W, cdir),
-    U(232, 8, W, cspeed2),      U(240, 9, W, cdir2),         U(249, 5, W, cdepth2),
-    U(254, 8, W, cspeed3),      U(262, 9, W, cdir3),         U(271, 5, W, cdepth3),
-    U(276, 8, W, waveheight),   U(284, 6, W, waveperiod),    U(290, 9, W, wavedir),
-    U(299, 8, W, swellheight),  U(307, 6, W, swellperiod),   U(313, 9, W, swelldir),
-    U(322, 4, W, seastate),     I(326, 10, W, watertemp),    U(336, 3, W, preciptype),
-    U(339, 9, W, salinity),     U(348, 2, W, ice)};
+    I(56, 25, W, lon),         I(81, 24, W, lat),         U(105, 1, W, accuracy),
+    U(106, 5, W, day),         U(111, 5, W, hour),        U(116, 6, W, minute),
+    U(122, 7, W, wspeed),      U(129, 7, W, wgust),       U(136, 9, W, wdir),
+    U(145, 9, W, wgustdir),    I(154, 11, W, airtemp),    U(165, 7, W, humidity),
+    I(172, 10, W, dewpoint),   U(182, 9, W, pressure),    U(191, 2, W, pressuretend),
+    U(193, 1, W, visgreater),  U(194, 7, W, visibility),  U(201, 12, W, waterlevel),
+    U(213, 2, W, leveltrend),  U(215, 8, W, cspeed),      U(223, 9, W, cdir),
+    U(232, 8, W, cspeed2),     U(240, 9, W, cdir2),       U(249, 5, W, cdepth2),
+    U(254, 8, W, cspeed3),     U(262, 9, W, cdir3),       U(271, 5, W, cdepth3),
+    U(276, 8, W, waveheight),  U(284, 6, W, waveperiod),  U(290, 9, W, wavedir),
+    U(299, 8, W, swellheight), U(307, 6, W, swellperiod), U(313, 9, W, swelldir),
+    U(322, 4, W, seastate),    I(326, 10, W, watertemp),  U(336, 3, W, preciptype),
+    U(339, 9, W, salinity),    U(348, 2, W, ice)};
 // 8 : 1/11, IMO236 (352 bits): latitude before longitude, no accuracy bit.
 constexpr FieldSpec kMetHydro236[] = {
-    I(56, 24, W, lat),          I(80, 25, W, lon),           U(105, 5, W, day),
-    U(110, 5, W, hour),         U(115, 6, W, minute),        U(121, 7, W, wspeed),
-    U(128, 7, W, wgust),        U(135, 9, W, wdir),          U(144, 9, W, wgustdir),
-    U(153, 11, W, airtemp),     U(164, 7, W, humidity),      U(171, 10, W, dewpoint),
-    U(181, 9, W, pressure),     U(190, 2, W, pressuretend),  U(192, 8, W, visibility),
-    U(200, 9, W, waterlevel),   U(209, 2, W, leveltrend),    U(211, 8, W, cspeed),
-    U(219, 9, W, cdir),         U(228, 8, W, cspeed2),       U(236, 9, W, cdir2),
-    U(245, 5, W, cdepth2),      U(250, 8, W, cspeed3),       U(258, 9, W, cdir3),
-    U(267, 5, W, cdepth3),      U(272, 8, W, waveheight),    U(280, 6, W, waveperiod),
-    U(286, 9, W, wavedir),      U(295, 8, W, swellheight),   U(303, 6, W, swellperiod),
-    U(309, 9, W, swelldir),     U(318, 4, W, seastate),      U(322, 10, W, watertemp),
-    U(332, 3, W, preciptype),   U(335, 9, W, salinity),      U(344, 2, W, ice)};
+    I(56, 24, W, lat),        I(80, 25, W, lon),          U(105, 5, W, day),
+    U(110, 5, W, hour),       U(115, 6, W, minute),       U(121, 7, W, wspeed),
+    U(128, 7, W, wgust),      U(135, 9, W, wdir),         U(144, 9, W, wgustdir),
+    U(153, 11, W, airtemp),   U(164, 7, W, humidity),     U(171, 10, W, dewpoint),
+    U(181, 9, W, pressure),   U(190, 2, W, pressuretend), U(192, 8, W, visibility),
+    U(200, 9, W, waterlevel), U(209, 2, W, leveltrend),   U(211, 8, W, cspeed),
+    U(219, 9, W, cdir),       U(228, 8, W, cspeed2),      U(236, 9, W, cdir2),
+    U(245, 5, W, cdepth2),    U(250, 8, W, cspeed3),      U(258, 9, W, cdir3),
+    U(267, 5, W, cdepth3),    U(272, 8, W, waveheight),   U(280, 6, W, waveperiod),
+    U(286, 9, W, wavedir),    U(295, 8, W, swellheight),  U(303, 6, W, swellperiod),
+    U(309, 9, W, swelldir),   U(318, 4, W, seastate),     U(322, 10, W, watertemp),
+    U(332, 3, W, preciptype), U(335, 9, W, salinity),     U(344, 2, W, ice)};
 
 using L = nmea_ais_inland_static;
 // 8 : 200/10 (168 bits).
 constexpr FieldSpec kInlandStatic[] = {
-    T(56, 48, L, vin),       U(104, 13, L, length),  U(117, 10, L, beam),   U(127, 14, L, shiptype),
-    U(141, 3, L, hazard),    U(144, 11, L, draught), U(155, 2, L, loaded),  U(157, 1, L, speed_q),
-    U(158, 1, L, course_q),  U(159, 1, L, heading_q)};
+    T(56, 48, L, vin),      U(104, 13, L, length),  U(117, 10, L, beam),  U(127, 14, L, shiptype),
+    U(141, 3, L, hazard),   U(144, 11, L, draught), U(155, 2, L, loaded), U(157, 1, L, speed_q),
+    U(158, 1, L, course_q), U(159, 1, L, heading_q)};
 
 using A = nmea_ais_aton_monitoring;
 // 6 : 235/10 and 250/10 (136 bits).

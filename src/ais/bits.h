@@ -63,10 +63,9 @@ inline bool unarmor(const char* payload, int length, int fill, Bits* out) {
 inline std::uint32_t get(const Bits& b, int start, int width) {
   const unsigned char* p = b.bytes + start / 8;
   // Five bytes hold any field of 32 bits at any bit offset.
-  const std::uint64_t word = static_cast<std::uint64_t>(p[0]) << 32 |
-                             static_cast<std::uint64_t>(p[1]) << 24 |
-                             static_cast<std::uint64_t>(p[2]) << 16 |
-                             static_cast<std::uint64_t>(p[3]) << 8 | p[4];
+  const std::uint64_t word =
+      static_cast<std::uint64_t>(p[0]) << 32 | static_cast<std::uint64_t>(p[1]) << 24 |
+      static_cast<std::uint64_t>(p[2]) << 16 | static_cast<std::uint64_t>(p[3]) << 8 | p[4];
   return static_cast<std::uint32_t>(word >> (40 - start % 8 - width)) &
          static_cast<std::uint32_t>((std::uint64_t{1} << width) - 1);
 }
@@ -104,7 +103,9 @@ struct Writer {
   void put_signed(std::int32_t value, int width) {
     const std::int32_t most = static_cast<std::int32_t>((std::uint32_t{1} << (width - 1)) - 1);
     if (value > most || value < -most - 1) ok = false;
-    put_bits(static_cast<std::uint32_t>(value) & static_cast<std::uint32_t>((std::uint64_t{1} << width) - 1), width);
+    put_bits(static_cast<std::uint32_t>(value) &
+                 static_cast<std::uint32_t>((std::uint64_t{1} << width) - 1),
+             width);
   }
   // `chars` characters of `text`, "@" after its end; false for a character six bits cannot hold.
   void put_text(const char* text, int chars) {

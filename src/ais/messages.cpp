@@ -24,9 +24,10 @@ std::size_t text_length(const char* text, std::size_t capacity) {
   return n;
 }
 
-#define NMEA_AIS_FIELD(start, width, form, record, member)                                 \
-  FieldSpec {                                                                             \
-    start, width, form, static_cast<unsigned short>(offsetof(nmea_ais, as) + offsetof(record, member)) \
+#define NMEA_AIS_FIELD(start, width, form, record, member)                             \
+  FieldSpec {                                                                          \
+    start, width, form,                                                                \
+        static_cast<unsigned short>(offsetof(nmea_ais, as) + offsetof(record, member)) \
   }
 #define U(start, width, record, member) NMEA_AIS_FIELD(start, width, kUnsigned, record, member)
 #define I(start, width, record, member) NMEA_AIS_FIELD(start, width, kSigned, record, member)
@@ -34,23 +35,23 @@ std::size_t text_length(const char* text, std::size_t capacity) {
 
 using P = nmea_ais_position;
 constexpr FieldSpec kPosition[] = {
-    U(38, 4, P, status),    I(42, 8, P, turn),    U(50, 10, P, speed),   U(60, 1, P, accuracy),
-    I(61, 28, P, lon),      I(89, 27, P, lat),    U(116, 12, P, course), U(128, 9, P, heading),
-    U(137, 6, P, second),   U(143, 2, P, maneuver), U(148, 1, P, raim),  U(149, 19, P, radio)};
+    U(38, 4, P, status),  I(42, 8, P, turn),      U(50, 10, P, speed),   U(60, 1, P, accuracy),
+    I(61, 28, P, lon),    I(89, 27, P, lat),      U(116, 12, P, course), U(128, 9, P, heading),
+    U(137, 6, P, second), U(143, 2, P, maneuver), U(148, 1, P, raim),    U(149, 19, P, radio)};
 
 using B = nmea_ais_base_station;
 constexpr FieldSpec kBaseStation[] = {
-    U(38, 14, B, year),  U(52, 4, B, month),   U(56, 5, B, day),    U(61, 5, B, hour),
-    U(66, 6, B, minute), U(72, 6, B, second),  U(78, 1, B, accuracy), I(79, 28, B, lon),
-    I(107, 27, B, lat),  U(134, 4, B, epfd),   U(148, 1, B, raim),  U(149, 19, B, radio)};
+    U(38, 14, B, year),  U(52, 4, B, month),  U(56, 5, B, day),      U(61, 5, B, hour),
+    U(66, 6, B, minute), U(72, 6, B, second), U(78, 1, B, accuracy), I(79, 28, B, lon),
+    I(107, 27, B, lat),  U(134, 4, B, epfd),  U(148, 1, B, raim),    U(149, 19, B, radio)};
 
 using V = nmea_ais_voyage;
 constexpr FieldSpec kVoyage[] = {
-    U(38, 2, V, ais_version), U(40, 30, V, imo),       T(70, 42, V, callsign),
-    T(112, 120, V, shipname), U(232, 8, V, shiptype),  U(240, 9, V, to_bow),
-    U(249, 9, V, to_stern),   U(258, 6, V, to_port),   U(264, 6, V, to_starboard),
-    U(270, 4, V, epfd),       U(274, 4, V, month),     U(278, 5, V, day),
-    U(283, 5, V, hour),       U(288, 6, V, minute),    U(294, 8, V, draught),
+    U(38, 2, V, ais_version),    U(40, 30, V, imo),      T(70, 42, V, callsign),
+    T(112, 120, V, shipname),    U(232, 8, V, shiptype), U(240, 9, V, to_bow),
+    U(249, 9, V, to_stern),      U(258, 6, V, to_port),  U(264, 6, V, to_starboard),
+    U(270, 4, V, epfd),          U(274, 4, V, month),    U(278, 5, V, day),
+    U(283, 5, V, hour),          U(288, 6, V, minute),   U(294, 8, V, draught),
     T(302, 120, V, destination), U(422, 1, V, dte)};
 
 using Bin = nmea_ais_binary;
@@ -61,9 +62,10 @@ constexpr FieldSpec kBroadcastBinary[] = {U(40, 10, Bin, dac), U(50, 6, Bin, fid
 
 using A9 = nmea_ais_aircraft;
 constexpr FieldSpec kAircraft[] = {
-    U(38, 12, A9, altitude), U(50, 10, A9, speed),   U(60, 1, A9, accuracy), I(61, 28, A9, lon),
-    I(89, 27, A9, lat),      U(116, 12, A9, course), U(128, 6, A9, second),  U(134, 8, A9, regional),
-    U(142, 1, A9, dte),      U(146, 1, A9, assigned), U(147, 1, A9, raim),   U(148, 20, A9, radio)};
+    U(38, 12, A9, altitude), U(50, 10, A9, speed),    U(60, 1, A9, accuracy),
+    I(61, 28, A9, lon),      I(89, 27, A9, lat),      U(116, 12, A9, course),
+    U(128, 6, A9, second),   U(134, 8, A9, regional), U(142, 1, A9, dte),
+    U(146, 1, A9, assigned), U(147, 1, A9, raim),     U(148, 20, A9, radio)};
 
 constexpr FieldSpec kInquiry[] = {U(40, 30, nmea_ais_inquiry, dest_mmsi)};
 
@@ -88,53 +90,55 @@ constexpr FieldSpec kDgnss[] = {I(40, 18, nmea_ais_dgnss, lon), I(58, 17, nmea_a
 
 using C = nmea_ais_class_b;
 constexpr FieldSpec kClassB[] = {
-    U(38, 8, C, reserved), U(46, 10, C, speed),  U(56, 1, C, accuracy), I(57, 28, C, lon),
-    I(85, 27, C, lat),     U(112, 12, C, course), U(124, 9, C, heading), U(133, 6, C, second),
-    U(139, 2, C, regional), U(141, 1, C, cs),    U(142, 1, C, display), U(143, 1, C, dsc),
-    U(144, 1, C, band),    U(145, 1, C, msg22),  U(146, 1, C, assigned), U(147, 1, C, raim),
+    U(38, 8, C, reserved),  U(46, 10, C, speed),   U(56, 1, C, accuracy),  I(57, 28, C, lon),
+    I(85, 27, C, lat),      U(112, 12, C, course), U(124, 9, C, heading),  U(133, 6, C, second),
+    U(139, 2, C, regional), U(141, 1, C, cs),      U(142, 1, C, display),  U(143, 1, C, dsc),
+    U(144, 1, C, band),     U(145, 1, C, msg22),   U(146, 1, C, assigned), U(147, 1, C, raim),
     U(148, 20, C, radio)};
 constexpr FieldSpec kClassBExtended[] = {
-    U(38, 8, C, reserved),   U(46, 10, C, speed),    U(56, 1, C, accuracy),  I(57, 28, C, lon),
-    I(85, 27, C, lat),       U(112, 12, C, course),  U(124, 9, C, heading),  U(133, 6, C, second),
-    U(139, 4, C, regional),  T(143, 120, C, shipname), U(263, 8, C, shiptype), U(271, 9, C, to_bow),
-    U(280, 9, C, to_stern),  U(289, 6, C, to_port),  U(295, 6, C, to_starboard), U(301, 4, C, epfd),
-    U(305, 1, C, raim),      U(306, 1, C, dte),      U(307, 1, C, assigned)};
+    U(38, 8, C, reserved),    U(46, 10, C, speed),    U(56, 1, C, accuracy),
+    I(57, 28, C, lon),        I(85, 27, C, lat),      U(112, 12, C, course),
+    U(124, 9, C, heading),    U(133, 6, C, second),   U(139, 4, C, regional),
+    T(143, 120, C, shipname), U(263, 8, C, shiptype), U(271, 9, C, to_bow),
+    U(280, 9, C, to_stern),   U(289, 6, C, to_port),  U(295, 6, C, to_starboard),
+    U(301, 4, C, epfd),       U(305, 1, C, raim),     U(306, 1, C, dte),
+    U(307, 1, C, assigned)};
 
 using N = nmea_ais_aid;
 constexpr FieldSpec kAid[] = {
-    U(38, 5, N, aid_type),   T(43, 120, N, name),    U(163, 1, N, accuracy), I(164, 28, N, lon),
-    I(192, 27, N, lat),      U(219, 9, N, to_bow),   U(228, 9, N, to_stern), U(237, 6, N, to_port),
-    U(243, 6, N, to_starboard), U(249, 4, N, epfd),  U(253, 6, N, second),   U(259, 1, N, off_position),
-    U(260, 8, N, regional),  U(268, 1, N, raim),     U(269, 1, N, virtual_aid), U(270, 1, N, assigned)};
+    U(38, 5, N, aid_type),  T(43, 120, N, name),   U(163, 1, N, accuracy),
+    I(164, 28, N, lon),     I(192, 27, N, lat),    U(219, 9, N, to_bow),
+    U(228, 9, N, to_stern), U(237, 6, N, to_port), U(243, 6, N, to_starboard),
+    U(249, 4, N, epfd),     U(253, 6, N, second),  U(259, 1, N, off_position),
+    U(260, 8, N, regional), U(268, 1, N, raim),    U(269, 1, N, virtual_aid),
+    U(270, 1, N, assigned)};
 
 using H = nmea_ais_channel;
-constexpr FieldSpec kChannel[] = {U(40, 12, H, channel_a), U(52, 12, H, channel_b),
-                                  U(64, 4, H, txrx),       U(68, 1, H, power),
-                                  U(139, 1, H, addressed), U(140, 1, H, band_a),
-                                  U(141, 1, H, band_b),    U(142, 3, H, zonesize)};
+constexpr FieldSpec kChannel[] = {
+    U(40, 12, H, channel_a), U(52, 12, H, channel_b), U(64, 4, H, txrx),    U(68, 1, H, power),
+    U(139, 1, H, addressed), U(140, 1, H, band_a),    U(141, 1, H, band_b), U(142, 3, H, zonesize)};
 constexpr FieldSpec kChannelArea[] = {I(69, 18, H, ne_lon), I(87, 17, H, ne_lat),
                                       I(104, 18, H, sw_lon), I(122, 17, H, sw_lat)};
 constexpr FieldSpec kChannelStations[] = {U(69, 30, H, dest1), U(104, 30, H, dest2)};
 
 using G = nmea_ais_group;
-constexpr FieldSpec kGroup[] = {I(40, 18, G, ne_lon),      I(58, 17, G, ne_lat),
-                                I(75, 18, G, sw_lon),      I(93, 17, G, sw_lat),
-                                U(110, 4, G, station_type), U(114, 8, G, ship_type),
-                                U(144, 2, G, txrx),        U(146, 4, G, interval),
-                                U(150, 4, G, quiet)};
+constexpr FieldSpec kGroup[] = {
+    I(40, 18, G, ne_lon), I(58, 17, G, ne_lat),       I(75, 18, G, sw_lon),
+    I(93, 17, G, sw_lat), U(110, 4, G, station_type), U(114, 8, G, ship_type),
+    U(144, 2, G, txrx),   U(146, 4, G, interval),     U(150, 4, G, quiet)};
 
 using D = nmea_ais_static_data;
 constexpr FieldSpec kStaticPartA[] = {T(40, 120, D, shipname)};
 constexpr FieldSpec kStaticPartB[] = {U(40, 8, D, shiptype), T(48, 18, D, vendorid),
-                                      U(66, 4, D, model),    U(70, 20, D, serial),
+                                      U(66, 4, D, model), U(70, 20, D, serial),
                                       T(90, 42, D, callsign)};
 constexpr FieldSpec kStaticDimensions[] = {U(132, 9, D, to_bow), U(141, 9, D, to_stern),
                                            U(150, 6, D, to_port), U(156, 6, D, to_starboard)};
 constexpr FieldSpec kStaticMothership[] = {U(132, 30, D, mothership_mmsi)};
 
 using L = nmea_ais_long_range;
-constexpr FieldSpec kLongRange[] = {U(38, 1, L, accuracy), U(39, 1, L, raim),  U(40, 4, L, status),
-                                    I(44, 18, L, lon),     I(62, 17, L, lat),  U(79, 6, L, speed),
+constexpr FieldSpec kLongRange[] = {U(38, 1, L, accuracy), U(39, 1, L, raim), U(40, 4, L, status),
+                                    I(44, 18, L, lon),     I(62, 17, L, lat), U(79, 6, L, speed),
                                     U(85, 9, L, course),   U(94, 1, L, gnss)};
 
 #undef U
@@ -147,14 +151,14 @@ struct Lengths {
   short least, most;
 };
 constexpr Lengths kLengths[28] = {
-    {0, 0},       {163, 1250}, {163, 1250}, {163, 1250}, {168, 1250}, {420, 1250}, {88, 1008},
-    {72, 168},    {56, 1008},  {168, 1250}, {72, 1250},  {168, 1250}, {72, 1008},  {72, 168},
-    {40, 1008},   {88, 168},   {96, 168},   {80, 816},   {168, 1250}, {312, 1250}, {72, 186},
-    {272, 368},   {168, 1250}, {160, 1250}, {160, 1250}, {40, 168},   {60, 1004},  {96, 168}};
+    {0, 0},     {163, 1250}, {163, 1250}, {163, 1250}, {168, 1250}, {420, 1250}, {88, 1008},
+    {72, 168},  {56, 1008},  {168, 1250}, {72, 1250},  {168, 1250}, {72, 1008},  {72, 168},
+    {40, 1008}, {88, 168},   {96, 168},   {80, 816},   {168, 1250}, {312, 1250}, {72, 186},
+    {272, 368}, {168, 1250}, {160, 1250}, {160, 1250}, {40, 168},   {60, 1004},  {96, 168}};
 // The bits each type's layout takes: a message with more is marked NMEA_AIS_LONGER.
-constexpr short kLayoutBits[28] = {0,   168, 168, 168, 168, 424,  1008, 168, 1008, 168,
+constexpr short kLayoutBits[28] = {0,   168, 168,  168, 168,  424, 1008, 168, 1008, 168,
                                    72,  168, 1008, 168, 1008, 160, 144,  816, 168,  312,
-                                   160, 360, 168, 160, 168, 168,  1064, 96};
+                                   160, 360, 168,  160, 168,  168, 1064, 96};
 
 bool is_position(int lon, int lat, int lon_na, int lat_na, int lon_most, int lat_most) {
   return lon != lon_na && lat != lat_na && lon >= -lon_most && lon <= lon_most &&
@@ -279,12 +283,8 @@ void read_variable(const Bits& b, nmea_ais* m) {
       }
       break;
     }
-    case 12:
-      get_text(b, 72, (bits - 72) / 6, m->as.safety.text);
-      break;
-    case 14:
-      get_text(b, 40, (bits - 40) / 6, m->as.safety.text);
-      break;
+    case 12: get_text(b, 72, (bits - 72) / 6, m->as.safety.text); break;
+    case 14: get_text(b, 40, (bits - 40) / 6, m->as.safety.text); break;
     case 15:
       if (bits >= 110) NMEA_AIS_READ(b, kInterrogationSecondType, m);
       if (bits >= 160) NMEA_AIS_READ(b, kInterrogationSecondStation, m);
@@ -592,7 +592,10 @@ bool encode_bits(const nmea_ais* m, Writer& w) {
       if (type == 26) w.put(r.radio, 20);
       break;
     }
-    case 27: NMEA_AIS_WRITE(w, kLongRange, m); w.put_bits(0, 1); break;
+    case 27:
+      NMEA_AIS_WRITE(w, kLongRange, m);
+      w.put_bits(0, 1);
+      break;
     default: return false;
   }
   // A message that no reader would take at its length (a text too long) is none.
@@ -618,7 +621,9 @@ int nmea_ais_encode(const nmea_ais* m, char* payload, int capacity, int* fill_bi
 }
 
 double nmea_ais_degrees(int value, int scale) {
-  const double per_degree = scale == NMEA_AIS_TENTHS ? 600.0 : scale == NMEA_AIS_THOUSANDTHS ? 60000.0 : 600000.0;
+  const double per_degree = scale == NMEA_AIS_TENTHS        ? 600.0
+                            : scale == NMEA_AIS_THOUSANDTHS ? 60000.0
+                                                            : 600000.0;
   return value / per_degree;
 }
 

@@ -21,7 +21,8 @@ int place_of(const nmea_ais_vessels* t, unsigned mmsi) {
 // Rebuilds the index from the vessels: after one leaves (open addressing has no simple delete).
 void reindex(nmea_ais_vessels* t) {
   std::memset(t->index, 0, sizeof t->index);
-  for (int v = 0; v < t->count; ++v) t->index[place_of(t, t->vessels[v].mmsi)] = static_cast<short>(v + 1);
+  for (int v = 0; v < t->count; ++v)
+    t->index[place_of(t, t->vessels[v].mmsi)] = static_cast<short>(v + 1);
 }
 
 long long heard(const nmea_ais_vessel& v) {

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr int kFragment = 60;  // payload characters of a sentence: "!AIVDM,n,k,s,c," + 60 + ",f*hh" + CR LF is 82
+constexpr int kFragment =
+    60;  // payload characters of a sentence: "!AIVDM,n,k,s,c," + 60 + ",f*hh" + CR LF is 82
 
 }  // namespace
 

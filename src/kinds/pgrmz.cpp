@@ -37,7 +37,8 @@ int write_pgrmz_record(char* area, int capacity, const nmea_sentence& s) {
   if (fix && (r.fix_mode < 2 || r.fix_mode > 3)) return kTooLong;
   return write_bounded_sentence(area, capacity, NMEA_READ_MAX + 2, [&](auto w) {
     put_start(w, '$', "", "PGRMZ");
-    if (altitude && std::fabs(r.altitude_feet) < 1e15 && r.altitude_feet == std::floor(r.altitude_feet)) {
+    if (altitude && std::fabs(r.altitude_feet) < 1e15 &&
+        r.altitude_feet == std::floor(r.altitude_feet)) {
       put_int_field<1>(w, static_cast<long long>(r.altitude_feet));
     } else {
       put_real_or_empty<1>(w, altitude, r.altitude_feet);

@@ -29,38 +29,40 @@
 // first (its date makes the times of GGA, GNS and GLL whole for readers such as gpsd), then
 // the satellites, then the rest. `start` is the character its sentences start with: '$'
 // (parametric) or '!' (encapsulated).
-#define NMEA_KIND_ROWS(ROW)                                                              \
-  ROW(RMC, rmc, '$', merge, write, no_record_write,                                                            \
-      "$GNRMC,053232.438,A,3114.8789,N,12135.2442,E,0.26,167.42,020315,,,A*70")          \
-  ROW(VTG, vtg, '$', merge, write, no_record_write, "$GPVTG,220.86,T,,M,2.550,N,4.724,K,A*34")                 \
-  ROW(GGA, gga, '$', merge, write, no_record_write,                                                            \
-      "$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*76")          \
-  ROW(GNS, gns, '$', merge, write, no_record_write,                                                            \
-      "$GNGNS,103138.00,5233.2246,N,01324.7641,E,ANNNNN,09,1.09,43.5,44.1,,,V*22")       \
-  ROW(GLL, gll, '$', merge, write, no_record_write, "$GPGLL,4916.45,N,12311.12,W,225444,A,A*5C")               \
-  ROW(GSA, gsa, '$', merge, write, no_record_write, "$GPGSA,A,3,14,30,09,29,02,27,04,31,,,,,2.3,1.0,2.0*35")   \
-  ROW(GSV, gsv, '$', merge, write, no_record_write, "$GPGSV,1,1,03,28,28,095,33,04,30,150,46,02,07,178,32*4D") \
-  ROW(ZDA, zda, '$', merge, write, no_record_write, "$GPZDA,160012.71,11,03,2004,-1,00*7D")                    \
-  ROW(GST, gst, '$', merge, write, no_record_write, "$GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E")                  \
-  ROW(HDT, hdt, '$', merge, write, no_record_write, "$HEHDT,341.8,T*21")                                       \
-  ROW(TXT, txt, '$', merge, write, no_record_write, "$GNTXT,01,01,02,u-blox AG - www.u-blox.com*4E")           \
-  ROW(DTM, dtm, '$', merge, write, no_record_write, "$GPDTM,W84,,0.0,N,0.0,E,0.0,W84*6F") \
-  ROW(VDM, vdm, '!', no_merge, no_write, record_write,                                 \
-      "!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C")                                \
-  ROW(VDO, vdm, '!', no_merge, no_write, record_write,                                 \
+#define NMEA_KIND_ROWS(ROW)                                                                      \
+  ROW(RMC, rmc, '$', merge, write, no_record_write,                                              \
+      "$GNRMC,053232.438,A,3114.8789,N,12135.2442,E,0.26,167.42,020315,,,A*70")                  \
+  ROW(VTG, vtg, '$', merge, write, no_record_write, "$GPVTG,220.86,T,,M,2.550,N,4.724,K,A*34")   \
+  ROW(GGA, gga, '$', merge, write, no_record_write,                                              \
+      "$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*76")                  \
+  ROW(GNS, gns, '$', merge, write, no_record_write,                                              \
+      "$GNGNS,103138.00,5233.2246,N,01324.7641,E,ANNNNN,09,1.09,43.5,44.1,,,V*22")               \
+  ROW(GLL, gll, '$', merge, write, no_record_write, "$GPGLL,4916.45,N,12311.12,W,225444,A,A*5C") \
+  ROW(GSA, gsa, '$', merge, write, no_record_write,                                              \
+      "$GPGSA,A,3,14,30,09,29,02,27,04,31,,,,,2.3,1.0,2.0*35")                                   \
+  ROW(GSV, gsv, '$', merge, write, no_record_write,                                              \
+      "$GPGSV,1,1,03,28,28,095,33,04,30,150,46,02,07,178,32*4D")                                 \
+  ROW(ZDA, zda, '$', merge, write, no_record_write, "$GPZDA,160012.71,11,03,2004,-1,00*7D")      \
+  ROW(GST, gst, '$', merge, write, no_record_write, "$GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E")    \
+  ROW(HDT, hdt, '$', merge, write, no_record_write, "$HEHDT,341.8,T*21")                         \
+  ROW(TXT, txt, '$', merge, write, no_record_write,                                              \
+      "$GNTXT,01,01,02,u-blox AG - www.u-blox.com*4E")                                           \
+  ROW(DTM, dtm, '$', merge, write, no_record_write, "$GPDTM,W84,,0.0,N,0.0,E,0.0,W84*6F")        \
+  ROW(VDM, vdm, '!', no_merge, no_write, record_write,                                           \
+      "!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C")                                         \
+  ROW(VDO, vdm, '!', no_merge, no_write, record_write,                                           \
       "!AIVDO,1,1,4,B,8>jR06@0Bk3:wOli;<`WPhh<1rqVBQf2V@Pdt0J82avIM2b<<Rv1t<ot=@1,2*54")
 
 // ROW(CODE, address, message, record, sample), one a maker's kind: its sentences' address,
 // and where the maker's sentences of one address differ by their first field, that field.
-#define NMEA_PROPRIETARY_ROWS(ROW)                                                         \
-  ROW(PUBX_POSITION, "PUBX", "00", pubx_position,                                          \
-      "$PUBX,00,081350.00,4717.113210,N,00833.915187,E,546.589,G3,2.1,2.0,0.007,77.52,0.007,,"\
-      "0.92,1.19,0.77,9,0,0*5F")                                                           \
-  ROW(PUBX_TIME, "PUBX", "04", pubx_time,                                                  \
-      "$PUBX,04,073731.00,091202,113851.00,1196,15D,1930035,-2660.664,43,*5D")             \
-  ROW(PGRME, "PGRME", "", pgrme, "$PGRME,15.0,M,45.0,M,25.0,M*1C")                         \
+#define NMEA_PROPRIETARY_ROWS(ROW)                                                             \
+  ROW(PUBX_POSITION, "PUBX", "00", pubx_position,                                              \
+      "$PUBX,00,081350.00,4717.113210,N,00833.915187,E,546.589,G3,2.1,2.0,0.007,77.52,0.007,," \
+      "0.92,1.19,0.77,9,0,0*5F")                                                               \
+  ROW(PUBX_TIME, "PUBX", "04", pubx_time,                                                      \
+      "$PUBX,04,073731.00,091202,113851.00,1196,15D,1930035,-2660.664,43,*5D")                 \
+  ROW(PGRME, "PGRME", "", pgrme, "$PGRME,15.0,M,45.0,M,25.0,M*1C")                             \
   ROW(PGRMZ, "PGRMZ", "", pgrmz, "$PGRMZ,246,f,3*1B")
-
 
 namespace nmea::detail {
 
@@ -121,18 +123,18 @@ NMEA_KIND_ROWS(NMEA_KIND_DECLARE)
 #undef NMEA_KIND_DECLARE
 
 #define NMEA_KIND_ROW(CODE, record, start, merges, writes, record_writes, sample) \
-  Kind{#CODE,                                                                    \
-       NMEA_KIND_##CODE,                                                         \
-       kind_code(#CODE),                                                         \
-       start,                                                                    \
-       static_cast<int>(sizeof(std::declval<nmea_sentence>().as.record)),        \
-       read_##record##_sentence,                                                 \
-       NMEA_KIND_##merges(record),                                               \
-       NMEA_KIND_##writes(record),                                               \
-       NMEA_KIND_##record_writes(record),                                        \
-       sample,                                                                   \
-       NMEA_KIND_IS_##merges,                                                    \
-       NMEA_KIND_IS_##writes,                                                    \
+  Kind{#CODE,                                                                     \
+       NMEA_KIND_##CODE,                                                          \
+       kind_code(#CODE),                                                          \
+       start,                                                                     \
+       static_cast<int>(sizeof(std::declval<nmea_sentence>().as.record)),         \
+       read_##record##_sentence,                                                  \
+       NMEA_KIND_##merges(record),                                                \
+       NMEA_KIND_##writes(record),                                                \
+       NMEA_KIND_##record_writes(record),                                         \
+       sample,                                                                    \
+       NMEA_KIND_IS_##merges,                                                     \
+       NMEA_KIND_IS_##writes,                                                     \
        NMEA_KIND_IS_##record_writes},
 inline constexpr Kind kKinds[] = {NMEA_KIND_ROWS(NMEA_KIND_ROW)};
 #undef NMEA_KIND_ROW
@@ -152,19 +154,19 @@ struct ProprietaryKind {
 };
 
 #define NMEA_PROPRIETARY_DECLARE(CODE, address, message, record, sample) \
-  int read_##record##_sentence(const Sentence&, nmea_sentence*);          \
+  int read_##record##_sentence(const Sentence&, nmea_sentence*);         \
   int write_##record##_record(char*, int, const nmea_sentence&);
 NMEA_PROPRIETARY_ROWS(NMEA_PROPRIETARY_DECLARE)
 #undef NMEA_PROPRIETARY_DECLARE
 
-#define NMEA_PROPRIETARY_ROW(CODE, address, message, record, sample)                   \
-  ProprietaryKind{address,                                                              \
-                  message,                                                              \
-                  sizeof(message) > 1 ? address "," message : address,                  \
-                  NMEA_KIND_##CODE,                                                     \
-                  static_cast<int>(sizeof(std::declval<nmea_sentence>().as.record)),    \
-                  read_##record##_sentence,                                             \
-                  write_##record##_record,                                              \
+#define NMEA_PROPRIETARY_ROW(CODE, address, message, record, sample)                 \
+  ProprietaryKind{address,                                                           \
+                  message,                                                           \
+                  sizeof(message) > 1 ? address "," message : address,               \
+                  NMEA_KIND_##CODE,                                                  \
+                  static_cast<int>(sizeof(std::declval<nmea_sentence>().as.record)), \
+                  read_##record##_sentence,                                          \
+                  write_##record##_record,                                           \
                   sample},
 inline constexpr ProprietaryKind kProprietaryKinds[] = {
     NMEA_PROPRIETARY_ROWS(NMEA_PROPRIETARY_ROW)};

@@ -115,9 +115,9 @@ struct WriteContext {
   // where GSA, GSV and the count of satellites used compared each entry with those before it,
   // nmea_write took 1,300 instructions more for the four-constellation state.
   unsigned char first_of[NMEA_GNSS_MAX_SATELLITES];
-  RepeatedText time;                               // ",hhmmss.ss" where the state holds a time
-  RepeatedText position;                           // ",ddmm.mmmm,N,dddmm.mmmm,E" where positioned()
-  RepeatedText dops;                               // ",p.pp,h.hh,v.vv", each empty where unknown
+  RepeatedText time;      // ",hhmmss.ss" where the state holds a time
+  RepeatedText position;  // ",ddmm.mmmm,N,dddmm.mmmm,E" where positioned()
+  RepeatedText dops;      // ",p.pp,h.hh,v.vv", each empty where unknown
 };
 
 // The context of writing `g` with `options` (null for the defaults), reporting to `report`

@@ -315,7 +315,9 @@ void read_long_fields(void*) {
   nmea_reader_feed(&deep_reader, text, sizeof text - 1, &deep_info);
 }
 nmea_tag_state deep_tags;
-void count_line(void* context, const nmea_line* line) { *static_cast<int*>(context) += line->result; }
+void count_line(void* context, const nmea_line* line) {
+  *static_cast<int*>(context) += line->result;
+}
 void read_long_lines(void*) {
   // A TAG block before a proprietary sentence of fields that take the exact conversion, and the
   // same as an AIS fragment with a trailer.

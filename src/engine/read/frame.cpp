@@ -10,7 +10,6 @@
 namespace nmea::detail {
 namespace {
 
-
 // Where a sentence's checksum starts: its "*hh" at the end, else its first "*" with two bytes
 // after it, and after them what some receivers append to the sentence (USCG's receiver
 // metadata after a comma, spaces): its trailer. Null for no checksum.
@@ -61,14 +60,15 @@ int frame(const char* text, int length, int options, Sentence* s) {
   if (length > NMEA_READ_MAX) {
     const void* found = std::memchr(text + 1, '*', NMEA_READ_MAX - 1);
     const char* star = static_cast<const char*>(found);
-    if (star == nullptr || star + 3 - text > NMEA_READ_MAX || text + length - (star + 3) > NMEA_READ_MAX) {
+    if (star == nullptr || star + 3 - text > NMEA_READ_MAX ||
+        text + length - (star + 3) > NMEA_READ_MAX) {
       return NMEA_READ_TOO_LONG;
     }
     scanned = static_cast<int>(star + 3 - text);
   }
   const BodyScan scan = scan_body(text + 1, scanned - 1);
-  const int result = frame_scanned(text, length, options,
-                                   {text + scanned, scan.crc, scan.low_commas, scan.high_commas}, s);
+  const int result = frame_scanned(
+      text, length, options, {text + scanned, scan.crc, scan.low_commas, scan.high_commas}, s);
   // A "$" inside: cut short by the next sentence, where the checksum holds.
   const bool whole = result == NMEA_READ_BAD_CHECKSUM || result == NMEA_READ_TOO_LONG;
   return scan.dollar && !whole ? NMEA_READ_MALFORMED : result;

@@ -118,15 +118,18 @@ inline int hex_value(char c) {
 
 // The line of the sentence that starts at `start` ("$" or "!"), after the TAG block at `from`
 // if there is one.
-NMEA_ALWAYS_INLINE Line sentence_line(const char* from, int tag_length, const char* start, const char* end) {
+NMEA_ALWAYS_INLINE Line sentence_line(const char* from, int tag_length, const char* start,
+                                      const char* end) {
   // A run of "$": each but the last is a sentence of its own, cut short by the next, and all
   // are taken at once (1 MiB of "$" is read at 1.1 GB/s, where one at a time gave 145 MB/s).
   // A TAG block is for the first of them alone.
-  if (!NMEAKIT_SIZE_FIRST && tag_length == 0 && start + 1 < end && start[1] == '$' && *start == '$') {
+  if (!NMEAKIT_SIZE_FIRST && tag_length == 0 && start + 1 < end && start[1] == '$' &&
+      *start == '$') {
     const char* last = start + 1;
     while (last + 1 < end && last[1] == '$') ++last;
-    return {Line::cut,  start, last, last, {}, static_cast<int>(std::min<long>(last - start, INT_MAX)),
-            from, tag_length};
+    return {Line::cut, start,     last,
+            last,      {},        static_cast<int>(std::min<long>(last - start, INT_MAX)),
+            from,      tag_length};
   }
   const bool fits = end - start <= NMEA_READ_MAX;
   const char* bound = fits ? end : start + NMEA_READ_MAX + 1;
@@ -176,8 +179,14 @@ inline Line tag_line(const char* from, const char* end) {
     const char* last = from + 2;
     while (last + 1 < end && last[1] == '\\') ++last;
     const long blocks = (last - from) / 2;  // of the run's pairs, those a "\" follows
-    return {Line::lone_tag, from, from + 2 * blocks, from + 2 * blocks, {},
-            static_cast<int>(std::min<long>(blocks, INT_MAX / 2)), from, 2};
+    return {Line::lone_tag,
+            from,
+            from + 2 * blocks,
+            from + 2 * blocks,
+            {},
+            static_cast<int>(std::min<long>(blocks, INT_MAX / 2)),
+            from,
+            2};
   }
   if (end - from >= 2 && is_stop(from[1])) {  // a "\" alone on its line, without the searches
     return {Line::lone_tag, from, from + 1, from[1] == '$' ? from + 1 : from + 2, {}, 1, from, 0};
@@ -190,7 +199,8 @@ inline Line tag_line(const char* from, const char* end) {
     return {Line::lone_tag, from, stop, *stop == '$' ? stop : stop + 1, {}, 1, from, 0};
   }
   if (found == nullptr) {
-    if (bound == end && end - from < NMEA_READ_MAX) return {Line::open, from, end, end, {}, 1, from, 0};
+    if (bound == end && end - from < NMEA_READ_MAX)
+      return {Line::open, from, end, end, {}, 1, from, 0};
     stop = find_sentence_stop(bound, end);  // no "\" within NMEA_READ_MAX bytes
     if (stop == end) return {Line::open_too_long, from, end, end, {}, 1, from, 0};
     return {Line::too_long, from, stop, *stop == '$' ? stop : stop + 1, {}, 1, from, 0};

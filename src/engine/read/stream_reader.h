@@ -67,7 +67,8 @@ template <typename Take>
 NMEA_ALWAYS_INLINE int take_line(nmea_reader* reader, const Line& line, int unread, Take& take) {
   if (reader == nullptr) return take(line, unread, kNoTag) == NMEA_READ_OK;
   // A line dropped for its length drops its TAG block unread, as the stream reader drops it.
-  const bool tagged = (line.tag_length > 0 && unread != NMEA_READ_TOO_LONG) || line.kind == Line::lone_tag;
+  const bool tagged =
+      (line.tag_length > 0 && unread != NMEA_READ_TOO_LONG) || line.kind == Line::lone_tag;
   const int tag = tagged ? take_tag(reader, line) : kNoTag;
   const int result = take(line, unread, tag);
   count(reader, result, line.cuts);
