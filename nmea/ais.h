@@ -310,6 +310,7 @@ typedef struct nmea_ais {
 #define NMEA_AIS_BAD_LENGTH 1   /* fewer bits than the type needs, or more than it may have */
 #define NMEA_AIS_UNKNOWN_TYPE 2 /* type 0, or 28 and up */
 #define NMEA_AIS_EMPTY 3        /* no payload */
+#define NMEA_AIS_BAD_PART 4     /* type 24 with part number 2 or 3, which no layout has */
 
 /** Decodes the armored `payload` of `length` characters, less its last `fill_bits`, into `m`:
     NMEA_AIS_OK, or why not (`m` is then undefined). The lengths taken are gpsd's: each type's
@@ -471,7 +472,7 @@ typedef struct nmea_ais_reader {
   unsigned clock;
   int messages;       /* decoded */
   int bad_length;     /* not decoded: NMEA_AIS_BAD_LENGTH */
-  int unknown_type;   /* not decoded: NMEA_AIS_UNKNOWN_TYPE or NMEA_AIS_EMPTY */
+  int unknown_type;   /* not decoded: NMEA_AIS_UNKNOWN_TYPE, NMEA_AIS_EMPTY or NMEA_AIS_BAD_PART */
   int fragments_lost; /* out of order, repeated, without their first, too long */
   int messages_lost;  /* messages that lost a fragment or gave way, before they were whole */
   int bad_characters; /* messages decoded with characters outside the armoring */

@@ -124,13 +124,16 @@ struct Writer {
     if (i == chars && text[i] != '\0') ok = false;  // longer than the field
     for (; i < chars; ++i) put_bits(0, 6);
   }
+  // `width` bits, the low 32 of them `value`'s and any above zero (a run of spare bits).
   void put_bits(std::uint32_t value, int width) {
     for (int i = width - 1; i >= 0; --i) {
       if (count >= NMEA_AIS_MESSAGE_BITS) {
         ok = false;
         return;
       }
-      if ((value >> i) & 1u) bytes[count / 8] |= static_cast<unsigned char>(0x80 >> (count % 8));
+      if (i < 32 && ((value >> i) & 1u) != 0) {
+        bytes[count / 8] |= static_cast<unsigned char>(0x80 >> (count % 8));
+      }
       ++count;
     }
   }

@@ -393,6 +393,7 @@ int decode_bits(const Bits& b, nmea_ais* m) {
   if (type == 25 || type == 26) least = least_binary_slot_bits(b, type);
   if (b.count < least || b.count > lengths.most) return NMEA_AIS_BAD_LENGTH;
   if (type == 27 && b.count != 96 && b.count != 168) return NMEA_AIS_BAD_LENGTH;
+  if (type == 24 && get(b, 38, 2) > 1) return NMEA_AIS_BAD_PART;
   m->type = type;
   m->repeat = static_cast<int>(get(b, 6, 2));
   m->mmsi = get(b, 8, 30);

@@ -59,7 +59,9 @@ int decode(nmea_ais_reader* reader, const char* payload, int length, int fill, c
            nmea_ais* m) {
   const int result = nmea_ais_decode(payload, length, fill, m);
   if (result == NMEA_AIS_BAD_LENGTH) add_one(reader->bad_length);
-  if (result == NMEA_AIS_UNKNOWN_TYPE || result == NMEA_AIS_EMPTY) add_one(reader->unknown_type);
+  if (result == NMEA_AIS_UNKNOWN_TYPE || result == NMEA_AIS_EMPTY || result == NMEA_AIS_BAD_PART) {
+    add_one(reader->unknown_type);
+  }
   if (result != NMEA_AIS_OK) return -1;
   add_one(reader->messages);
   if (m->flags & NMEA_AIS_BAD_CHARACTERS) add_one(reader->bad_characters);
