@@ -11,6 +11,9 @@
 //                                                            nmea_gnss_parse_text, the stream
 //                                                            reader with an empty handler, and
 //                                                            nmea_parse_text into nmea_info
+//   nmea_instruction_count ais sample                          gpsd's AIS sample through the
+//                                                            line reader with its AIS reader
+//                                                            and the table of vessels
 // It prints the runs and, for the logs, the sentences of one run.
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +25,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nmea/ais.h>
+#include <nmea/lines.h>
 
 #include "gnss_states.h"
 #include "reference_gnss_writer.h"
@@ -122,15 +128,52 @@ extern "C" __attribute__((noinline)) int run_logs(const char* mode, Logs* logs) 
   return total;
 }
 
+// gpsd's AIS sample, read kLogRuns times through the line reader, each message into the
+// table of vessels.
+struct Ais {
+  std::string text;
+  nmea_ais_reader reader;
+  nmea_ais_vessels vessels;
+};
+
+void take_vessel(void* context, const nmea_line* line) {
+  if (line->ais != nullptr)
+    nmea_ais_vessels_take(static_cast<nmea_ais_vessels*>(context), line->ais, 0);
+}
+
+extern "C" __attribute__((noinline)) int run_ais(Ais* ais) {
+  int messages = 0;
+  for (int i = 0; i < kLogRuns; ++i) {
+    nmea_reader reader;
+    nmea_reader_init(&reader, 0);
+    nmea_reader_use_ais(&reader, &ais->reader);
+    nmea_reader_feed_lines(&reader, ais->text.data(), static_cast<int>(ais->text.size()),
+                           take_vessel, &ais->vessels);
+    messages += ais->reader.messages;
+  }
+  return messages;
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: %s ours|vsnprintf|read demo|rich, write 411|410|230, or "
-                 "gnss-stream|gnss-text|sentences|info-text logs\n",
+                 "gnss-stream|gnss-text|sentences|info-text logs, or ais sample\n",
                  argv[0]);
     return 2;
   }
   const std::string mode = argv[1];
+  if (mode == "ais") {
+    auto ais = std::make_unique<Ais>();
+    std::ifstream in(std::string(NMEA_BENCH_DATA) + "/ais/sample.aivdm", std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    ais->text = content.str();
+    nmea_ais_vessels_init(&ais->vessels);
+    const int messages = run_ais(ais.get());
+    std::printf("%d runs of %d messages\n", kLogRuns, messages / kLogRuns);
+    return 0;
+  }
   if (mode == "write" || mode == "write-snprintf") {
     const std::unique_ptr<nmea_gnss> g = nmea_test::four_constellations();
     const nmea_write_options options = {std::atoi(argv[2]), 4};

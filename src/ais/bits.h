@@ -8,37 +8,63 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/portability.h"
+
 namespace nmea::detail::ais {
 
 // A message's bits, with zero bytes after them, so that a field that runs past the end reads
-// zeros (and a read of five bytes never leaves the array).
+// zeros (and a read of eight bytes never leaves the array).
 struct Bits {
   static constexpr int kBytes = (NMEA_AIS_MESSAGE_BITS + 7) / 8;
-  unsigned char bytes[kBytes + 5];
+  unsigned char bytes[kBytes + 8];
   int count;  // bits
   bool bad_characters;
 };
 
-// The six bits of an armored character, as gpsd reads them: the code less 48, and less 8 more
-// above 40; `bad` where the character is outside the two runs of the armoring ("0" to "W", "`"
-// to "w").
-inline unsigned sixbit(char c, bool* bad) {
-  const int code = static_cast<unsigned char>(c);
-  int v = code - 48;
-  if (v > 40) v -= 8;
-  if (code < '0' || code > 'w' || (code > 'W' && code < '`')) *bad = true;
-  return static_cast<unsigned>(v) & 0x3f;
+// The six bits of each armored character as gpsd reads them (the code less 48, and less 8 more
+// above 40), with 0x40 set for a character outside the two runs of the armoring ("0" to "W",
+// "`" to "w"). A table: a load in place of the comparisons of each character.
+struct SixbitTable {
+  unsigned char value[256];
+};
+constexpr SixbitTable make_sixbit_table() {
+  SixbitTable t{};
+  for (int code = 0; code < 256; ++code) {
+    int v = code - 48;
+    if (v > 40) v -= 8;
+    const bool bad = code < '0' || code > 'w' || (code > 'W' && code < '`');
+    t.value[code] =
+        static_cast<unsigned char>((static_cast<unsigned>(v) & 0x3f) | (bad ? 0x40 : 0));
+  }
+  return t;
 }
+inline constexpr SixbitTable kSixbit = make_sixbit_table();
 
 // Unarmors `length` characters less `fill` bits into `out`; false where they hold more bits
 // than a message may.
 inline bool unarmor(const char* payload, int length, int fill, Bits* out) {
   if (length < 0 || length * 6 > NMEA_AIS_MESSAGE_BITS + 5) return false;
-  out->bad_characters = false;
+  const auto* in = reinterpret_cast<const unsigned char*>(payload);
+  unsigned bad = 0;
+  int at = 0, i = 0;
+  // Four characters make three bytes: no carry from one group to the next (a third of the
+  // instructions of a character at a time).
+  for (; i + 4 <= length; i += 4) {
+    const unsigned a = kSixbit.value[in[i]], b = kSixbit.value[in[i + 1]];
+    const unsigned c = kSixbit.value[in[i + 2]], d = kSixbit.value[in[i + 3]];
+    bad |= a | b | c | d;
+    const std::uint32_t group = (a & 0x3f) << 18 | (b & 0x3f) << 12 | (c & 0x3f) << 6 | (d & 0x3f);
+    out->bytes[at] = static_cast<unsigned char>(group >> 16);
+    out->bytes[at + 1] = static_cast<unsigned char>(group >> 8);
+    out->bytes[at + 2] = static_cast<unsigned char>(group);
+    at += 3;
+  }
   std::uint32_t accumulator = 0;
-  int held = 0, at = 0;
-  for (int i = 0; i < length; ++i) {
-    accumulator = accumulator << 6 | sixbit(payload[i], &out->bad_characters);
+  int held = 0;
+  for (; i < length; ++i) {
+    const unsigned v = kSixbit.value[in[i]];
+    bad |= v;
+    accumulator = accumulator << 6 | (v & 0x3f);
     held += 6;
     if (held >= 8) {
       held -= 8;
@@ -46,6 +72,7 @@ inline bool unarmor(const char* payload, int length, int fill, Bits* out) {
     }
   }
   if (held > 0) out->bytes[at++] = static_cast<unsigned char>(accumulator << (8 - held));
+  out->bad_characters = (bad & 0x40) != 0;
   std::memset(out->bytes + at, 0, sizeof out->bytes - static_cast<std::size_t>(at));
   out->count = length * 6 - (fill > 0 ? fill : 0);
   if (out->count < 0) out->count = 0;
@@ -61,13 +88,9 @@ inline bool unarmor(const char* payload, int length, int fill, Bits* out) {
 // `width` bits (1 to 32) from bit `start`, below NMEA_AIS_MESSAGE_BITS: zeros past the message
 // (unarmor leaves its bytes zero past its bits), as gpsd reads a field that the message ends in.
 inline std::uint32_t get(const Bits& b, int start, int width) {
-  const unsigned char* p = b.bytes + start / 8;
-  // Five bytes hold any field of 32 bits at any bit offset.
-  const std::uint64_t word =
-      static_cast<std::uint64_t>(p[0]) << 32 | static_cast<std::uint64_t>(p[1]) << 24 |
-      static_cast<std::uint64_t>(p[2]) << 16 | static_cast<std::uint64_t>(p[3]) << 8 | p[4];
-  return static_cast<std::uint32_t>(word >> (40 - start % 8 - width)) &
-         static_cast<std::uint32_t>((std::uint64_t{1} << width) - 1);
+  // Eight bytes from the field's first: any field of 32 bits at any bit offset.
+  const std::uint64_t word = nmea::detail::load_big_endian64(b.bytes + start / 8);
+  return static_cast<std::uint32_t>((word << (start % 8)) >> (64 - width));
 }
 
 inline std::int32_t get_signed(const Bits& b, int start, int width) {
@@ -91,7 +114,7 @@ inline void get_text(const Bits& b, int start, int chars, char* out) {
 
 // The bits of a message being written.
 struct Writer {
-  unsigned char bytes[Bits::kBytes + 5] = {};
+  unsigned char bytes[Bits::kBytes + 8] = {};
   int count = 0;
   bool ok = true;
 

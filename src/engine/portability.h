@@ -88,6 +88,24 @@ inline Wide multiply_wide(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
+// The eight bytes at `p`, the first the most significant: one load and a byte swap where the
+// compiler has them (GCC builds the loop of shifts byte by byte: 17 instructions a field of an
+// AIS message against 5), else the shifts.
+inline std::uint64_t load_big_endian64(const unsigned char* p) {
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__BYTE_ORDER__)
+  std::uint64_t v;
+  __builtin_memcpy(&v, p, sizeof v);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  v = __builtin_bswap64(v);
+#endif
+  return v;
+#else
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = v << 8 | p[i];
+  return v;
+#endif
+}
+
 }  // namespace nmea::detail
 
 #endif  // NMEAKIT_ENGINE_PORTABILITY_H
