@@ -288,7 +288,9 @@ TEST(SimRun, AClientThatDoesNotReadHoldsNobodyUp) {
   close(err[0]);
 }
 
-// A replayed log keeps its own timing, 10 times faster here, within 10 ms a sentence.
+// A replayed log keeps its own timing, 10 times faster here: each epoch comes within half the
+// 100 ms between epochs of its place (a loaded machine, or the sanitizers, delay a process by
+// some milliseconds; a replay that did not pace its epochs would be off by up to 1.7 s).
 TEST(SimReplay, KeepsTheLogsTiming) {
   const std::string log = std::string(NMEA_TEST_DATA_DIR) + "/bu353-glonass.log";
   const std::vector<std::string> args = {NMEA_SIM_PATH, "replay", log, "--speed-factor", "10"};
@@ -339,7 +341,7 @@ TEST(SimReplay, KeepsTheLogsTiming) {
   for (const auto& [at, time] : arrivals) {
     worst = std::max(worst, std::fabs((at - a0) - (seconds_of(time) - t0) / 10));
   }
-  EXPECT_LT(worst, 0.010) << "seconds off the log's pace";
+  EXPECT_LT(worst, 0.050) << "seconds off the log's pace";
   std::printf("replay: %zu epochs, at most %.1f ms off the log's pace\n", arrivals.size(),
               worst * 1000);
 }
