@@ -494,6 +494,16 @@ NMEA_API void nmea_reader_use_ais(struct nmea_reader* reader, nmea_ais_reader* a
 NMEA_API int nmea_ais_reader_take(nmea_ais_reader* reader, const nmea_vdm* fragment, int own,
                                   nmea_ais* m);
 
+/* What nmea_ais_reader_take_line returns for a line that is no fragment. */
+#define NMEA_AIS_NOT_A_FRAGMENT (-2)
+
+/** Takes the line of `length` bytes at `text` (a VDM or VDO sentence, from its "!", with or
+    without CR LF) as a fragment, for a program that reads AIS without the line reader: as
+    nmea_ais_reader_take, or NMEA_AIS_NOT_A_FRAGMENT where the line is no sound VDM or VDO
+    (its framing, checksum, address or fields). */
+NMEA_API int nmea_ais_reader_take_line(nmea_ais_reader* reader, const char* text, int length,
+                                       nmea_ais* m);
+
 /* ---- Writing ---- */
 
 /** How AIS sentences are written. All zero: "AI" and VDM, on no channel, sequence 0. */

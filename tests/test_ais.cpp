@@ -6,6 +6,7 @@
 #include <nmea/lines.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -300,8 +301,50 @@ TEST(Ais, FragmentsPutTogetherAndLostOneByOne) {
   nine.as.binary.addressed = nine.as.binary.structured = 0;
   nine.as.binary.bits = 500;
   random.data(nine.as.binary.data, 500);
-  const auto many = fragments_of(nine, 4, 'B');
-  EXPECT_EQ(many.size(), 2u);
+  char payload[NMEA_AIS_PAYLOAD_MAX + 1];
+  int fill = 0;
+  const int chars = nmea_ais_encode(&nine, payload, sizeof payload - 1, &fill);
+  const int piece = chars / 9 + 1;  // eight pieces of this, and the rest
+  ASSERT_GT(chars - 8 * piece, 0);
+  const auto framed = [](const std::string& body) {
+    unsigned sum = 0;
+    for (const char c : body) sum ^= static_cast<unsigned char>(c);
+    char checksum[8];
+    std::snprintf(checksum, sizeof checksum, "*%02X\r\n", sum);
+    return "!" + body + checksum;
+  };
+  std::string nine_lines;
+  for (int i = 0; i < 9; ++i) {  // the payload cut into nine, as a transmitter may cut it
+    nine_lines += framed("AIVDM,9," + std::to_string(i + 1) + ",4,B," +
+                         std::string(payload + i * piece, i < 8 ? piece : chars - 8 * piece) + "," +
+                         std::to_string(i < 8 ? 0 : fill));
+  }
+  const auto nine_read = feed(nine_lines);
+  ASSERT_EQ(nine_read->ais->messages, 1);
+  nmea_ais whole;
+  ASSERT_EQ(nmea_ais_decode(payload, chars, fill, &whole), NMEA_AIS_OK);
+  EXPECT_TRUE(same_message(nine_read->heard.messages.at(0), whole));
+  // One line at a time, without the line reader: the same message, and lines that are no
+  // fragment told apart.
+  nmea_ais_reader alone;
+  nmea_ais_reader_init(&alone);
+  nmea_ais taken;
+  for (std::size_t i = 0; i < three.size(); ++i) {
+    EXPECT_EQ(nmea_ais_reader_take_line(&alone, three[i].data(), static_cast<int>(three[i].size()),
+                                        &taken),
+              i + 1 < three.size() ? 0 : 1);
+  }
+  EXPECT_TRUE(same_message(taken, long_text));
+  std::string bad_sum = single;
+  bad_sum[bad_sum.size() - 1] = bad_sum.back() == '0' ? '1' : '0';
+  const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
+  for (const std::string& line :
+       {bad_sum, gga, framed("AIVDM,1,1,,C,177KQJ5000G?tO`K>RA1wUbN0TKH,0"),
+        framed("AIXDR,1,1,,A,177KQJ5000G?tO`K>RA1wUbN0TKH,0")}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(nmea_ais_reader_take_line(&alone, line.data(), static_cast<int>(line.size()), &taken),
+              NMEA_AIS_NOT_A_FRAGMENT);
+  }
   // Every slot taken by a message waiting for its second fragment: the oldest gives way.
   std::string waiting;
   for (int i = 0; i <= NMEA_AIS_SLOTS; ++i)

@@ -4,6 +4,7 @@
 // itself uses, so that the same text can come from a board with nothing but semihosting.
 #include "report.h"
 
+#include <nmea/ais.h>
 #include <nmea/gnss.h>
 #include <nmea/nmea.h>
 
@@ -331,6 +332,23 @@ void read_long_lines(void*) {
   nmea_reader_use_tags(&deep_reader, &deep_tags);
   nmea_reader_feed_lines(&deep_reader, text, sizeof text - 1, count_line, &sum);
 }
+nmea_ais_reader deep_ais;
+nmea_ais_vessels deep_vessels;
+nmea_ais deep_message;
+void read_ais(void*) {
+  // A voyage report of two fragments and a position report, into the table of vessels.
+  static const char* const lines[] = {
+      "!AIVDM,2,1,1,A,55?MbV02;H;s<HtKR20EHE:0@T4@Dn2222222216L961O5Gf0NSQEp6ClRp8,0*1C\r\n",
+      "!AIVDM,2,2,1,A,88888888880,2*25\r\n", "!AIVDM,1,1,,A,15RTgt0PAso;90TKcjM8h6g208CQ,0*4A"};
+  nmea_ais_reader_init(&deep_ais);
+  nmea_ais_vessels_init(&deep_vessels);
+  for (const char* line : lines) {
+    if (nmea_ais_reader_take_line(&deep_ais, line, static_cast<int>(std::strlen(line)),
+                                  &deep_message) == 1) {
+      nmea_ais_vessels_take(&deep_vessels, &deep_message, 1000);
+    }
+  }
+}
 void parse_long_number(void*) {
   static const char text[] =
       "0.00000000000000000000000000000000000000000000000000000000000001e-250";
@@ -346,6 +364,7 @@ void stack(Out& out, const nmea_board* board) {
                  {"nmea_reader_feed_gnss of a real log", read_log_into_gnss},
                  {"nmea_reader_feed of long fields", read_long_fields},
                  {"nmea_reader_feed_lines of long fields and TAG blocks", read_long_lines},
+                 {"nmea_ais_reader_take_line of a voyage report into the vessels", read_ais},
                  {"nmea_atof of a long number", parse_long_number}};
   for (const auto& entry : entries) {
     std::memset(&deep_info, 0, sizeof deep_info);
@@ -356,6 +375,14 @@ void stack(Out& out, const nmea_board* board) {
     }
     const long used = board->stack_used(entry.work, nullptr);
     if (used >= 0) out.text("stack ").text(entry.name).text(": ").number(used).text(" bytes").end();
+  }
+  // What the AIS entry read, the same on the board as on the host.
+  read_ais(nullptr);
+  out.text("ais vessels ").number(deep_vessels.count).end();
+  for (int i = 0; i < deep_vessels.count; ++i) {
+    const nmea_ais_vessel& v = deep_vessels.vessels[i];
+    out.text("ais ").number(static_cast<long long>(v.mmsi)).text(" ").text(v.shipname).text(" ");
+    out.number(v.lat).text(" ").number(v.lon).end();
   }
 }
 
