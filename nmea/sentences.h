@@ -1,7 +1,8 @@
 /* One sentence of any kind the library reads, as a tagged record: GGA, GSA, GSV, RMC, VTG,
    GNS, GLL, ZDA, GST, HDT, TXT and DTM, from any talker, NMEA 0183 2.x to 4.11; the
    encapsulated VDM and VDO of AIS, one fragment each; and the proprietary sentences of
-   u-blox (PUBX,00 and PUBX,04) and Garmin (PGRME and PGRMZ). Values are in
+   u-blox (PUBX,00 and PUBX,04) and Garmin (PGRME and PGRMZ); and a boat's instruments and the
+   autopilot's route sentences (<nmea/instruments.h>). Values are in
    the units stated, positions in signed decimal degrees. Each record's `present` holds an
    NMEA_HAS_ bit for every field the sentence gave; fields it did not give are zero.
 
@@ -19,6 +20,7 @@
 #define NMEA_SENTENCES_H
 
 #include <nmea/export.h>
+#include <nmea/instruments.h>
 #include <nmea/reader.h>
 
 #ifdef __cplusplus
@@ -44,8 +46,31 @@ extern "C" {
 #define NMEA_KIND_PUBX_TIME 16     /* $PUBX,04 (u-blox) */
 #define NMEA_KIND_PGRME 17         /* $PGRME (Garmin) */
 #define NMEA_KIND_PGRMZ 18         /* $PGRMZ (Garmin) */
+/* A boat's instruments and the autopilot's route (records in <nmea/instruments.h>). */
+#define NMEA_KIND_HDG 19
+#define NMEA_KIND_HDM 20
+#define NMEA_KIND_THS 21
+#define NMEA_KIND_ROT 22
+#define NMEA_KIND_RSA 23
+#define NMEA_KIND_DBT 24
+#define NMEA_KIND_DBS 25
+#define NMEA_KIND_DBK 26
+#define NMEA_KIND_DPT 27
+#define NMEA_KIND_MTW 28
+#define NMEA_KIND_VHW 29
+#define NMEA_KIND_VLW 30
+#define NMEA_KIND_MWV 31
+#define NMEA_KIND_MWD 32
+#define NMEA_KIND_VWR 33
+#define NMEA_KIND_VWT 34
+#define NMEA_KIND_XDR 35
+#define NMEA_KIND_XTE 36
+#define NMEA_KIND_BOD 37
+#define NMEA_KIND_RMB 38
+#define NMEA_KIND_APB 39
+#define NMEA_KIND_AAM 40
 /** One past the highest NMEA_KIND_: the size of a table indexed by kind. */
-#define NMEA_KINDS 19
+#define NMEA_KINDS 41
 /** The first number of a program's own kinds (<nmea/lines.h>). */
 #define NMEA_KIND_CUSTOM 256
 
@@ -400,6 +425,25 @@ typedef struct nmea_sentence {
     nmea_pubx_time pubx_time;
     nmea_pgrme pgrme;
     nmea_pgrmz pgrmz;
+    nmea_hdg hdg;
+    nmea_hdm hdm;
+    nmea_ths ths;
+    nmea_rot rot;
+    nmea_rsa rsa;
+    nmea_depth depth; /* DBT, DBS and DBK */
+    nmea_dpt dpt;
+    nmea_mtw mtw;
+    nmea_vhw vhw;
+    nmea_vlw vlw;
+    nmea_mwv mwv;
+    nmea_mwd mwd;
+    nmea_wind wind; /* VWR and VWT */
+    nmea_xdr xdr;
+    nmea_xte xte;
+    nmea_bod bod;
+    nmea_rmb rmb;
+    nmea_apb apb;
+    nmea_aam aam;
     unsigned char custom[NMEA_CUSTOM_MAX]; /* a record of the program's own kind */
   } as;
 } nmea_sentence;

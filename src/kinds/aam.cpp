@@ -1,0 +1,27 @@
+// AAM, waypoint arrival alarm: arrival circle entered and perpendicular passed, the circle's
+// radius in nautical miles (kept in metres) and the waypoint.
+//   $GPAAM,A,A,0.10,N,WPTNME*32
+#include "kinds/instrument_fields.h"
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_aam_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_aam& r = out->as.aam;
+  r = {};
+  FieldReader f(s);
+  const bool arrival = status(f, &r.arrival);
+  const bool perpendicular = status(f, &r.perpendicular);
+  mark(r.present, NMEA_AAM_ARRIVAL, arrival && perpendicular);
+  if (!arrival || !perpendicular) r.arrival = r.perpendicular = 0;
+  double nm = 0;
+  if (value_in(f, &nm, 'N') && nm >= 0) {
+    r.radius = nm * NMEA_METRES_PER_NAUTICAL_MILE;
+    r.present |= NMEA_AAM_RADIUS;
+  }
+  mark(r.present, NMEA_AAM_WAYPOINT, waypoint(f, r.waypoint));
+  return f.result();
+}
+
+}  // namespace nmea::detail

@@ -1,0 +1,22 @@
+// BOD, bearing from the origin waypoint to the destination, true and magnetic, and the two
+// waypoints' identifiers (the origin empty in GOTO mode).
+//   $GPBOD,099.3,T,105.6,M,POINTB,POINTA*48
+#include "kinds/instrument_fields.h"
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_bod_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_bod& r = out->as.bod;
+  r = {};
+  FieldReader f(s);
+  char t = 0, m = 0;
+  mark(r.present, NMEA_BOD_TRUE, angle_of(f, &r.bearing_true, &t, 'T', 0));
+  mark(r.present, NMEA_BOD_MAGNETIC, angle_of(f, &r.bearing_magnetic, &m, 'M', 0));
+  mark(r.present, NMEA_BOD_DESTINATION, waypoint(f, r.destination));
+  mark(r.present, NMEA_BOD_ORIGIN, waypoint(f, r.origin));
+  return f.result();
+}
+
+}  // namespace nmea::detail

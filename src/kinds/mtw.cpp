@@ -1,0 +1,29 @@
+// MTW, water temperature in degrees Celsius; a temperature some senders write in Fahrenheit
+// (F) is converted.
+//   $INMTW,17.9,C*1B
+#include "kinds/instrument_fields.h"
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_mtw_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_mtw& r = out->as.mtw;
+  r = {};
+  FieldReader f(s);
+  double v = 0;
+  const bool given = f.real(&v);
+  char unit = 'C';
+  const Field u = f.next();
+  if (u.length > 1) f.reject();
+  if (u.length == 1) unit = u.text[0];
+  if (given && (unit == 'C' || unit == 'F')) {
+    r.as_sent = v;
+    r.unit = unit;
+    r.temperature = unit == 'C' ? v : (v - 32) * 5 / 9;
+    r.present |= NMEA_MTW_TEMPERATURE;
+  }
+  return f.result();
+}
+
+}  // namespace nmea::detail

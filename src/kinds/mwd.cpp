@@ -1,0 +1,27 @@
+// MWD, the direction the wind blows from, true and magnetic, and its speed in knots and m/s.
+//   $WIMWD,328.2,T,326.8,M,11.2,N,5.8,M*61
+#include "kinds/instrument_fields.h"
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_mwd_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_mwd& r = out->as.mwd;
+  r = {};
+  FieldReader f(s);
+  char t = 0, m = 0;
+  mark(r.present, NMEA_MWD_TRUE, angle_of(f, &r.direction_true, &t, 'T', 0));
+  mark(r.present, NMEA_MWD_MAGNETIC, angle_of(f, &r.direction_magnetic, &m, 'M', 0));
+  mark(r.present, NMEA_MWD_KNOTS, value_in(f, &r.knots, 'N') && r.knots >= 0);
+  mark(r.present, NMEA_MWD_MPS, value_in(f, &r.mps, 'M') && r.mps >= 0);
+  if ((r.present & NMEA_MWD_MPS) != 0) {
+    r.speed = r.mps;
+  } else if ((r.present & NMEA_MWD_KNOTS) != 0) {
+    r.speed = r.knots * NMEA_MPS_PER_KNOT;
+  }
+  mark(r.present, NMEA_MWD_SPEED, (r.present & (NMEA_MWD_MPS | NMEA_MWD_KNOTS)) != 0);
+  return f.result();
+}
+
+}  // namespace nmea::detail

@@ -1,0 +1,37 @@
+// MWV, wind angle off the bow (R relative, T true) and speed in km/h (K), m/s (M) or knots (N),
+// and its status: a status V keeps the status alone.
+//   $WIMWV,57.5,R,13.0,N,A*26
+#include "kinds/instrument_fields.h"
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_mwv_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_mwv& r = out->as.mwv;
+  r = {};
+  FieldReader f(s);
+  double a = 0, v = 0;
+  char reference = 0, unit = 0, state = 0;
+  const bool has_angle = angle(f, &a);
+  const bool has_reference = f.letter(&reference, 'R', 'T');
+  const bool has_speed = f.real(&v) && v >= 0;
+  const bool has_unit = f.letter_of(&unit, "KMN");
+  mark(r.present, NMEA_MWV_STATUS, status(f, &state));
+  r.status = state;
+  if (state == 'V') return f.result();
+  if (has_angle && has_reference) {
+    r.angle = a;
+    r.reference = reference;
+    r.present |= NMEA_MWV_ANGLE;
+  }
+  if (has_speed && has_unit) {
+    r.as_sent = v;
+    r.unit = unit;
+    r.speed = unit == 'N' ? v * NMEA_MPS_PER_KNOT : unit == 'K' ? v / NMEA_KMH_PER_MPS : v;
+    r.present |= NMEA_MWV_SPEED;
+  }
+  return f.result();
+}
+
+}  // namespace nmea::detail

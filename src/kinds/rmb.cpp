@@ -1,0 +1,44 @@
+// RMB, recommended minimum navigation information: status, cross-track error and the way to
+// steer, the waypoints, the destination's position, range, bearing and closing speed, arrival
+// and, from NMEA 2.3, the mode. Distances in nautical miles and speeds in knots are kept in
+// metres and metres a second.
+//   $GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V*20
+#include "kinds/instrument_fields.h"
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_rmb_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_rmb& r = out->as.rmb;
+  r = {};
+  FieldReader f(s);
+  mark(r.present, NMEA_RMB_STATUS, status(f, &r.status));
+  double nm = 0;
+  const bool has_error = f.real(&nm) && nm >= 0;
+  const bool has_steer = f.letter(&r.steer, 'L', 'R');
+  if (has_error && has_steer) {
+    r.cross_track = nm * NMEA_METRES_PER_NAUTICAL_MILE;
+    r.present |= NMEA_RMB_ERROR;
+  } else {
+    r.steer = 0;
+  }
+  mark(r.present, NMEA_RMB_ORIGIN, waypoint(f, r.origin));
+  mark(r.present, NMEA_RMB_DESTINATION, waypoint(f, r.destination));
+  mark(r.present, NMEA_RMB_POSITION, f.position(&r.latitude, &r.longitude));
+  double range = 0, closing = 0;
+  if (distance(f, &range)) {
+    r.range = range * NMEA_METRES_PER_NAUTICAL_MILE;
+    r.present |= NMEA_RMB_RANGE;
+  }
+  mark(r.present, NMEA_RMB_BEARING, angle(f, &r.bearing));
+  if (f.real(&closing)) {
+    r.closing = closing * NMEA_MPS_PER_KNOT;
+    r.present |= NMEA_RMB_CLOSING;
+  }
+  mark(r.present, NMEA_RMB_ARRIVAL, status(f, &r.arrival));
+  mark(r.present, NMEA_RMB_MODE, f.letter_of(&r.mode, "ADEMSN"));
+  return f.result();
+}
+
+}  // namespace nmea::detail

@@ -1,0 +1,18 @@
+// ROT, rate of turn in degrees a minute, negative to port, and its status.
+//   $HEROT,0.0,A*2B
+#include "kinds/instrument_fields.h"
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_rot_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_rot& r = out->as.rot;
+  r = {};
+  FieldReader f(s);
+  mark(r.present, NMEA_ROT_RATE, f.real(&r.rate));
+  mark(r.present, NMEA_ROT_STATUS, status(f, &r.status));
+  return f.result();
+}
+
+}  // namespace nmea::detail

@@ -1,0 +1,30 @@
+// RSA, the rudder angles, starboard (or single) and port, each taken with its status A.
+//   $IIRSA,10.5,A,,V*4D
+#include "kinds/instrument_fields.h"
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_rsa_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_rsa& r = out->as.rsa;
+  r = {};
+  FieldReader f(s);
+  double starboard = 0, port = 0;
+  char a = 0, b = 0;
+  const bool has_starboard = f.real(&starboard);
+  const bool valid_starboard = status(f, &a) && a == 'A';
+  const bool has_port = f.real(&port);
+  const bool valid_port = status(f, &b) && b == 'A';
+  if (has_starboard && valid_starboard) {
+    r.starboard = starboard;
+    r.present |= NMEA_RSA_STARBOARD;
+  }
+  if (has_port && valid_port) {
+    r.port = port;
+    r.present |= NMEA_RSA_PORT;
+  }
+  return f.result();
+}
+
+}  // namespace nmea::detail

@@ -1,0 +1,19 @@
+// THS, true heading and its mode (A autonomous, E estimated, M manual, S simulator, V not
+// valid).
+//   $HETHS,316.70,E*1A
+#include "kinds/instrument_fields.h"
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_ths_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_ths& r = out->as.ths;
+  r = {};
+  FieldReader f(s);
+  mark(r.present, NMEA_THS_HEADING, angle(f, &r.heading));
+  mark(r.present, NMEA_THS_MODE, f.letter_of(&r.mode, "AEMSV"));
+  return f.result();
+}
+
+}  // namespace nmea::detail

@@ -1,0 +1,27 @@
+// VHW, heading true and magnetic, and speed through the water in knots and km/h.
+//   $SDVHW,231.3,T,229.9,M,6.6,N,12.3,K*71
+#include "kinds/instrument_fields.h"
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_vhw_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_vhw& r = out->as.vhw;
+  r = {};
+  FieldReader f(s);
+  char t = 0, m = 0;
+  mark(r.present, NMEA_VHW_HEADING_TRUE, angle_of(f, &r.heading_true, &t, 'T', 0));
+  mark(r.present, NMEA_VHW_HEADING_MAGNETIC, angle_of(f, &r.heading_magnetic, &m, 'M', 0));
+  mark(r.present, NMEA_VHW_KNOTS, value_in(f, &r.knots, 'N') && r.knots >= 0);
+  mark(r.present, NMEA_VHW_KMH, value_in(f, &r.kmh, 'K') && r.kmh >= 0);
+  if ((r.present & NMEA_VHW_KNOTS) != 0) {
+    r.speed = r.knots * NMEA_MPS_PER_KNOT;
+  } else if ((r.present & NMEA_VHW_KMH) != 0) {
+    r.speed = r.kmh / NMEA_KMH_PER_MPS;
+  }
+  mark(r.present, NMEA_VHW_SPEED, (r.present & (NMEA_VHW_KNOTS | NMEA_VHW_KMH)) != 0);
+  return f.result();
+}
+
+}  // namespace nmea::detail

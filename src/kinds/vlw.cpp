@@ -1,0 +1,30 @@
+// VLW, distances through the water (total and since reset) and, from NMEA 3.0, over the
+// ground, in nautical miles: kept in metres.
+//   $SDVLW,,N,545.6,N,1109.4,N,393.6,N*44
+#include "kinds/instrument_fields.h"
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+namespace {
+bool miles(FieldReader& f, double* metres) {
+  double nm = 0;
+  if (!value_in(f, &nm, 'N') || nm < 0) return false;
+  *metres = nm * NMEA_METRES_PER_NAUTICAL_MILE;
+  return true;
+}
+}  // namespace
+
+int read_vlw_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_vlw& r = out->as.vlw;
+  r = {};
+  FieldReader f(s);
+  mark(r.present, NMEA_VLW_TOTAL, miles(f, &r.total));
+  mark(r.present, NMEA_VLW_TRIP, miles(f, &r.trip));
+  mark(r.present, NMEA_VLW_GROUND_TOTAL, miles(f, &r.ground_total));
+  mark(r.present, NMEA_VLW_GROUND_TRIP, miles(f, &r.ground_trip));
+  return f.result();
+}
+
+}  // namespace nmea::detail

@@ -1,0 +1,36 @@
+// VWR (relative, apparent) and VWT (true): wind angle off the bow, 0 to 180, L (port) or R,
+// and speed in knots, m/s and km/h.
+//   $IIVWR,045.0,L,12.6,N,6.5,M,23.3,K*52
+#include "kinds/instrument_fields.h"
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_wind_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_wind& r = out->as.wind;
+  r = {};
+  FieldReader f(s);
+  double a = 0;
+  char side = 0;
+  const bool has_angle = f.real(&a) && a >= 0 && a <= 180;
+  if (f.letter(&side, 'L', 'R') && has_angle) {
+    r.angle = side == 'L' ? -a : a;
+    r.present |= NMEA_WIND_ANGLE;
+  }
+  mark(r.present, NMEA_WIND_KNOTS, value_in(f, &r.knots, 'N') && r.knots >= 0);
+  mark(r.present, NMEA_WIND_MPS, value_in(f, &r.mps, 'M') && r.mps >= 0);
+  mark(r.present, NMEA_WIND_KMH, value_in(f, &r.kmh, 'K') && r.kmh >= 0);
+  if ((r.present & NMEA_WIND_KNOTS) != 0) {
+    r.speed = r.knots * NMEA_MPS_PER_KNOT;
+  } else if ((r.present & NMEA_WIND_MPS) != 0) {
+    r.speed = r.mps;
+  } else if ((r.present & NMEA_WIND_KMH) != 0) {
+    r.speed = r.kmh / NMEA_KMH_PER_MPS;
+  }
+  mark(r.present, NMEA_WIND_SPEED,
+       (r.present & (NMEA_WIND_KNOTS | NMEA_WIND_MPS | NMEA_WIND_KMH)) != 0);
+  return f.result();
+}
+
+}  // namespace nmea::detail

@@ -1,0 +1,46 @@
+// XDR, transducer measurements in fours: type, value, unit, name. A four whose type is not
+// one letter makes the sentence malformed; those past NMEA_XDR_MAX, or with a name too long,
+// are counted in `dropped`.
+//   $IIXDR,C,,C,AIRTEMP,A,-1.0,D,HEEL,A,2.9,D,TRIM,P,,B,BARO,A,-3.9,D,RUDDER*29
+#include "kinds/instrument_fields.h"
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_xdr_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_xdr& r = out->as.xdr;
+  r.count = r.dropped = 0;
+  FieldReader f(s);
+  while (f.more()) {
+    const Field type = f.next();
+    const Field value = f.next();
+    const Field unit = f.next();
+    const Field name = f.next();
+    if (type.empty() && value.empty() && unit.empty() && name.empty()) continue;
+    if (type.length != 1 || unit.length > 1) {
+      f.reject();
+      break;
+    }
+    nmea_transducer t = {};
+    t.type = type.text[0];
+    t.unit = unit.length == 1 ? unit.text[0] : 0;
+    if (!value.empty()) {
+      if (!parse_decimal_field(value.text, value.text + value.length, &t.value)) {
+        f.reject();
+        break;
+      }
+      t.given = 1;
+    }
+    if (r.count == NMEA_XDR_MAX || name.length > NMEA_XDR_NAME_MAX) {
+      ++r.dropped;
+      continue;
+    }
+    std::memcpy(t.name, name.text, static_cast<std::size_t>(name.length));
+    t.name[name.length] = '\0';
+    r.transducers[r.count++] = t;
+  }
+  return f.result();
+}
+
+}  // namespace nmea::detail

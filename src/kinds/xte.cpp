@@ -1,0 +1,33 @@
+// XTE, cross-track error: two statuses, the distance off the track in nautical miles (kept in
+// metres), the direction to steer and, from NMEA 2.3, the mode.
+//   $GPXTE,A,A,0.67,L,N*6F
+#include "kinds/instrument_fields.h"
+#include "kinds/kind.h"
+#include "kinds/table.h"
+
+namespace nmea::detail {
+
+int read_xte_sentence(const Sentence& s, nmea_sentence* out) {
+  nmea_xte& r = out->as.xte;
+  r = {};
+  FieldReader f(s);
+  const bool first = status(f, &r.status);
+  const bool second = status(f, &r.cycle_lock);
+  mark(r.present, NMEA_XTE_STATUS, first && second);
+  double nm = 0;
+  const bool has_error = f.real(&nm) && nm >= 0;
+  const bool has_steer = f.letter(&r.steer, 'L', 'R');
+  char unit = 'N';
+  f.letter(&unit);
+  if (has_error && has_steer && unit == 'N') {
+    r.cross_track = nm * NMEA_METRES_PER_NAUTICAL_MILE;
+    r.present |= NMEA_XTE_ERROR;
+  } else {
+    r.steer = 0;
+  }
+  mark(r.present, NMEA_XTE_MODE, f.letter_of(&r.mode, "ADEMSN"));
+  if (!first || !second) r.status = r.cycle_lock = 0;
+  return f.result();
+}
+
+}  // namespace nmea::detail
