@@ -5,8 +5,10 @@
 // - the handler hears each line once, and the counts take each line once;
 // - every byte fed is in a line, between lines, or held of the line not yet ended;
 // - the lines and counts do not depend on how the bytes are split;
-// - a TAG block read is written again and read back to the same parameters.
+// - a TAG block read is written again and read back to the same parameters;
+// - the vessel's state keeps its tables within their sizes.
 #include <nmea/lines.h>
+#include <nmea/vessel.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,7 @@ void check(bool holds) {
 struct Heard {
   std::string log;
   long lines = 0;
+  nmea_vessel vessel = {};  // every sentence merged into the vessel's state too
 };
 
 void hear(void* context, const nmea_line* line) {
@@ -41,6 +44,10 @@ void hear(void* context, const nmea_line* line) {
   heard->log += static_cast<char>('0' + line->tag_result + 2);
   if (line->tag != nullptr) heard->log.append(line->tag->source);
   check((line->result == NMEA_READ_OK) == (line->sentence != nullptr));
+  if (line->sentence != nullptr) {
+    nmea_vessel_merge(&heard->vessel, line->sentence);
+    check(heard->vessel.transducer_count <= NMEA_VESSEL_TRANSDUCERS);
+  }
   heard->log += '\n';
 }
 

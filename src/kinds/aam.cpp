@@ -4,6 +4,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -22,6 +23,14 @@ int read_aam_sentence(const Sentence& s, nmea_sentence* out) {
   }
   mark(r.present, NMEA_AAM_WAYPOINT, waypoint(f, r.waypoint));
   return f.result();
+}
+
+void merge_aam_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_aam& r = s.as.aam;
+  if ((r.present & NMEA_AAM_ARRIVAL) != 0) {
+    v->arrival = r.arrival;
+    v->perpendicular = r.perpendicular;
+  }
 }
 
 }  // namespace nmea::detail

@@ -5,6 +5,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -36,6 +37,28 @@ int read_apb_sentence(const Sentence& s, nmea_sentence* out) {
   mark(r.present, NMEA_APB_HEADING, angle_of(f, &r.heading, &r.heading_reference, 'M', 'T'));
   mark(r.present, NMEA_APB_MODE, f.letter_of(&r.mode, "ADEMSN"));
   return f.result();
+}
+
+void merge_apb_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_apb& r = s.as.apb;
+  if (r.status != 'A' || r.cycle_lock != 'A') return;
+  set_if(v->cross_track, r.present, NMEA_APB_ERROR, r.steer == 'L' ? r.cross_track : -r.cross_track,
+         s);
+  // Each bearing to the member of its own reference: never a magnetic one as true.
+  const auto by_reference = [&](unsigned bit, double value, char reference, nmea_reading& t,
+                                nmea_reading& m) {
+    if ((r.present & bit) != 0) set(reference == 'T' ? t : m, value, s);
+  };
+  by_reference(NMEA_APB_ORIGIN_BEARING, r.origin_bearing, r.origin_reference,
+               v->bearing_origin_true, v->bearing_origin_magnetic);
+  by_reference(NMEA_APB_BEARING, r.bearing, r.bearing_reference, v->bearing_to_destination_true,
+               v->bearing_to_destination_magnetic);
+  by_reference(NMEA_APB_HEADING, r.heading, r.heading_reference, v->heading_to_steer_true,
+               v->heading_to_steer_magnetic);
+  if ((r.present & NMEA_APB_DESTINATION) != 0)
+    copy_text(v->destination, r.destination, sizeof v->destination);
+  if ((r.present & NMEA_APB_ARRIVAL) != 0) v->arrival = r.arrival;
+  if ((r.present & NMEA_APB_PERPENDICULAR) != 0) v->perpendicular = r.perpendicular;
 }
 
 }  // namespace nmea::detail

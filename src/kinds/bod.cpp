@@ -4,6 +4,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -17,6 +18,15 @@ int read_bod_sentence(const Sentence& s, nmea_sentence* out) {
   mark(r.present, NMEA_BOD_DESTINATION, waypoint(f, r.destination));
   mark(r.present, NMEA_BOD_ORIGIN, waypoint(f, r.origin));
   return f.result();
+}
+
+void merge_bod_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_bod& r = s.as.bod;
+  set_if(v->bearing_origin_true, r.present, NMEA_BOD_TRUE, r.bearing_true, s);
+  set_if(v->bearing_origin_magnetic, r.present, NMEA_BOD_MAGNETIC, r.bearing_magnetic, s);
+  if ((r.present & NMEA_BOD_DESTINATION) != 0)
+    copy_text(v->destination, r.destination, sizeof v->destination);
+  if ((r.present & NMEA_BOD_ORIGIN) != 0) copy_text(v->origin, r.origin, sizeof v->origin);
 }
 
 }  // namespace nmea::detail

@@ -5,6 +5,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -25,6 +26,14 @@ int read_depth_sentence(const Sentence& s, nmea_sentence* out) {
   mark(r.present, NMEA_DEPTH,
        (r.present & (NMEA_DEPTH_FEET | NMEA_DEPTH_METRES | NMEA_DEPTH_FATHOMS)) != 0);
   return f.result();
+}
+
+void merge_depth_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_depth& r = s.as.depth;
+  nmea_reading& target = s.kind == NMEA_KIND_DBS   ? v->depth_below_surface
+                         : s.kind == NMEA_KIND_DBK ? v->depth_below_keel
+                                                   : v->depth_below_transducer;
+  set_if(target, r.present, NMEA_DEPTH, r.depth, s);
 }
 
 }  // namespace nmea::detail

@@ -4,6 +4,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -15,6 +16,17 @@ int read_dpt_sentence(const Sentence& s, nmea_sentence* out) {
   mark(r.present, NMEA_DPT_OFFSET, f.real(&r.offset));
   mark(r.present, NMEA_DPT_RANGE, distance(f, &r.range));
   return f.result();
+}
+
+void merge_dpt_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_dpt& r = s.as.dpt;
+  set_if(v->dpt_depth, r.present, NMEA_DPT_DEPTH, r.depth, s);
+  set_if(v->transducer_offset, r.present, NMEA_DPT_OFFSET, r.offset, s);
+  // Below the surface or the keel, from this sentence's own depth and offset.
+  const unsigned both = NMEA_DPT_DEPTH | NMEA_DPT_OFFSET;
+  if ((r.present & both) == both && r.offset > 0)
+    set(v->depth_below_surface, r.depth + r.offset, s);
+  if ((r.present & both) == both && r.offset < 0) set(v->depth_below_keel, r.depth + r.offset, s);
 }
 
 }  // namespace nmea::detail

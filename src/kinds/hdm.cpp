@@ -3,6 +3,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -13,6 +14,10 @@ int read_hdm_sentence(const Sentence& s, nmea_sentence* out) {
   char reference = 0;
   mark(r.present, NMEA_HDM_HEADING, angle_of(f, &r.heading, &reference, 'M', 0));
   return f.result();
+}
+
+void merge_hdm_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  set_if(v->heading_magnetic, s.as.hdm.present, NMEA_HDM_HEADING, s.as.hdm.heading, s);
 }
 
 }  // namespace nmea::detail

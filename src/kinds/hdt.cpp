@@ -3,6 +3,7 @@
 #include "kinds/kind.h"
 #include "kinds/table.h"
 #include "output/write_context.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -20,6 +21,10 @@ int read_hdt_sentence(const Sentence& s, nmea_sentence* out) {
 
 void merge_hdt_gnss(const nmea_sentence& s, nmea_gnss* g) {
   take(g, s.as.hdt.present, NMEA_HAS_HEADING, &g->heading, s.as.hdt.heading);
+}
+
+void merge_hdt_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  set_if(v->heading_true, s.as.hdt.present & NMEA_HAS_HEADING ? 1u : 0u, 1u, s.as.hdt.heading, s);
 }
 
 }  // namespace nmea::detail

@@ -68,6 +68,12 @@ inline bool waypoint(FieldReader& f, char* target) {
   return true;
 }
 
+// An angle brought to 0 up to 360 degrees.
+inline double normalised(double degrees) {
+  if (degrees >= 360) return degrees - 360;
+  return degrees < 0 ? degrees + 360 : degrees;
+}
+
 inline void mark(unsigned& present, unsigned bit, bool given) {
   if (given) present |= bit;
 }

@@ -4,6 +4,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -24,6 +25,10 @@ int read_mtw_sentence(const Sentence& s, nmea_sentence* out) {
     r.present |= NMEA_MTW_TEMPERATURE;
   }
   return f.result();
+}
+
+void merge_mtw_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  set_if(v->water_temperature, s.as.mtw.present, NMEA_MTW_TEMPERATURE, s.as.mtw.temperature, s);
 }
 
 }  // namespace nmea::detail

@@ -3,6 +3,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -22,6 +23,13 @@ int read_mwd_sentence(const Sentence& s, nmea_sentence* out) {
   }
   mark(r.present, NMEA_MWD_SPEED, (r.present & (NMEA_MWD_MPS | NMEA_MWD_KNOTS)) != 0);
   return f.result();
+}
+
+void merge_mwd_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_mwd& r = s.as.mwd;
+  set_if(v->wind_direction_true, r.present, NMEA_MWD_TRUE, r.direction_true, s);
+  set_if(v->wind_direction_magnetic, r.present, NMEA_MWD_MAGNETIC, r.direction_magnetic, s);
+  set_if(v->wind_speed, r.present, NMEA_MWD_SPEED, r.speed, s);
 }
 
 }  // namespace nmea::detail

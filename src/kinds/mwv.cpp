@@ -4,6 +4,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -32,6 +33,16 @@ int read_mwv_sentence(const Sentence& s, nmea_sentence* out) {
     r.present |= NMEA_MWV_SPEED;
   }
   return f.result();
+}
+
+void merge_mwv_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_mwv& r = s.as.mwv;
+  const bool apparent = r.reference == 'R';
+  if (r.reference == 0) return;  // a speed without its reference belongs to neither wind
+  set_if(apparent ? v->apparent_wind_angle : v->true_wind_angle, r.present, NMEA_MWV_ANGLE, r.angle,
+         s);
+  set_if(apparent ? v->apparent_wind_speed : v->true_wind_speed, r.present, NMEA_MWV_SPEED, r.speed,
+         s);
 }
 
 }  // namespace nmea::detail

@@ -6,6 +6,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -39,6 +40,23 @@ int read_rmb_sentence(const Sentence& s, nmea_sentence* out) {
   mark(r.present, NMEA_RMB_ARRIVAL, status(f, &r.arrival));
   mark(r.present, NMEA_RMB_MODE, f.letter_of(&r.mode, "ADEMSN"));
   return f.result();
+}
+
+void merge_rmb_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_rmb& r = s.as.rmb;
+  if ((r.present & NMEA_RMB_STATUS) != 0) v->route_active = r.status == 'A';
+  if (r.status != 'A') return;  // a route not active leaves the leg as it was
+  set_if(v->cross_track, r.present, NMEA_RMB_ERROR, r.steer == 'L' ? r.cross_track : -r.cross_track,
+         s);
+  set_if(v->range, r.present, NMEA_RMB_RANGE, r.range, s);
+  set_if(v->bearing_to_destination_true, r.present, NMEA_RMB_BEARING, r.bearing, s);
+  set_if(v->closing_speed, r.present, NMEA_RMB_CLOSING, r.closing, s);
+  set_if(v->destination_latitude, r.present, NMEA_RMB_POSITION, r.latitude, s);
+  set_if(v->destination_longitude, r.present, NMEA_RMB_POSITION, r.longitude, s);
+  if ((r.present & NMEA_RMB_DESTINATION) != 0)
+    copy_text(v->destination, r.destination, sizeof v->destination);
+  if ((r.present & NMEA_RMB_ORIGIN) != 0) copy_text(v->origin, r.origin, sizeof v->origin);
+  if ((r.present & NMEA_RMB_ARRIVAL) != 0) v->arrival = r.arrival;
 }
 
 }  // namespace nmea::detail

@@ -3,6 +3,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -13,6 +14,11 @@ int read_rot_sentence(const Sentence& s, nmea_sentence* out) {
   mark(r.present, NMEA_ROT_RATE, f.real(&r.rate));
   mark(r.present, NMEA_ROT_STATUS, status(f, &r.status));
   return f.result();
+}
+
+void merge_rot_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_rot& r = s.as.rot;
+  if (r.status == 'A') set_if(v->rate_of_turn, r.present, NMEA_ROT_RATE, r.rate, s);
 }
 
 }  // namespace nmea::detail

@@ -3,6 +3,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -25,6 +26,12 @@ int read_rsa_sentence(const Sentence& s, nmea_sentence* out) {
     r.present |= NMEA_RSA_PORT;
   }
   return f.result();
+}
+
+void merge_rsa_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_rsa& r = s.as.rsa;
+  set_if(v->rudder, r.present, NMEA_RSA_STARBOARD, r.starboard, s);
+  set_if(v->rudder_port, r.present, NMEA_RSA_PORT, r.port, s);
 }
 
 }  // namespace nmea::detail

@@ -4,6 +4,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -14,6 +15,11 @@ int read_ths_sentence(const Sentence& s, nmea_sentence* out) {
   mark(r.present, NMEA_THS_HEADING, angle(f, &r.heading));
   mark(r.present, NMEA_THS_MODE, f.letter_of(&r.mode, "AEMSV"));
   return f.result();
+}
+
+void merge_ths_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_ths& r = s.as.ths;
+  if (r.mode != 'V') set_if(v->heading_true, r.present, NMEA_THS_HEADING, r.heading, s);
 }
 
 }  // namespace nmea::detail

@@ -3,6 +3,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -22,6 +23,13 @@ int read_vhw_sentence(const Sentence& s, nmea_sentence* out) {
   }
   mark(r.present, NMEA_VHW_SPEED, (r.present & (NMEA_VHW_KNOTS | NMEA_VHW_KMH)) != 0);
   return f.result();
+}
+
+void merge_vhw_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_vhw& r = s.as.vhw;
+  set_if(v->heading_true, r.present, NMEA_VHW_HEADING_TRUE, r.heading_true, s);
+  set_if(v->heading_magnetic, r.present, NMEA_VHW_HEADING_MAGNETIC, r.heading_magnetic, s);
+  set_if(v->speed_through_water, r.present, NMEA_VHW_SPEED, r.speed, s);
 }
 
 }  // namespace nmea::detail

@@ -4,6 +4,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -25,6 +26,12 @@ int read_vlw_sentence(const Sentence& s, nmea_sentence* out) {
   mark(r.present, NMEA_VLW_GROUND_TOTAL, miles(f, &r.ground_total));
   mark(r.present, NMEA_VLW_GROUND_TRIP, miles(f, &r.ground_trip));
   return f.result();
+}
+
+void merge_vlw_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_vlw& r = s.as.vlw;
+  set_if(v->log_total, r.present, NMEA_VLW_TOTAL, r.total, s);
+  set_if(v->log_trip, r.present, NMEA_VLW_TRIP, r.trip, s);
 }
 
 }  // namespace nmea::detail

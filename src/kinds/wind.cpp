@@ -4,6 +4,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -31,6 +32,16 @@ int read_wind_sentence(const Sentence& s, nmea_sentence* out) {
   mark(r.present, NMEA_WIND_SPEED,
        (r.present & (NMEA_WIND_KNOTS | NMEA_WIND_MPS | NMEA_WIND_KMH)) != 0);
   return f.result();
+}
+
+void merge_wind_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_wind& r = s.as.wind;
+  const bool apparent = s.kind == NMEA_KIND_VWR;
+  // Off the bow clockwise, as MWV gives it: port angles as 360 less the angle.
+  set_if(apparent ? v->apparent_wind_angle : v->true_wind_angle, r.present, NMEA_WIND_ANGLE,
+         r.angle < 0 ? 360 + r.angle : r.angle, s);
+  set_if(apparent ? v->apparent_wind_speed : v->true_wind_speed, r.present, NMEA_WIND_SPEED,
+         r.speed, s);
 }
 
 }  // namespace nmea::detail

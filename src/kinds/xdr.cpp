@@ -5,6 +5,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -41,6 +42,45 @@ int read_xdr_sentence(const Sentence& s, nmea_sentence* out) {
     r.transducers[r.count++] = t;
   }
   return f.result();
+}
+
+namespace {
+
+bool named(const char* name, const char* a, const char* b = nullptr) {
+  return std::strcmp(name, a) == 0 || (b != nullptr && std::strcmp(name, b) == 0);
+}
+
+}  // namespace
+
+void merge_xdr_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_xdr& r = s.as.xdr;
+  v->transducers_dropped += r.dropped;
+  for (int i = 0; i < r.count; ++i) {
+    const nmea_transducer& t = r.transducers[i];
+    if (!t.given) continue;
+    if (t.type == 'A' && (t.unit == 'D' || t.unit == 0)) {
+      if (named(t.name, "PITCH", "PTCH")) set(v->pitch, t.value, s);
+      if (named(t.name, "ROLL")) set(v->roll, t.value, s);
+      if (named(t.name, "HEEL")) set(v->heel, t.value, s);
+    }
+    // Its entry by type and name, or a new one.
+    nmea_vessel_transducer* entry = nullptr;
+    for (int j = 0; j < v->transducer_count && entry == nullptr; ++j) {
+      nmea_vessel_transducer& e = v->transducers[j];
+      if (e.type == t.type && std::strcmp(e.name, t.name) == 0) entry = &e;
+    }
+    if (entry == nullptr) {
+      if (v->transducer_count == NMEA_VESSEL_TRANSDUCERS) {
+        ++v->transducers_dropped;
+        continue;
+      }
+      entry = &v->transducers[v->transducer_count++];
+      entry->type = t.type;
+      std::memcpy(entry->name, t.name, sizeof entry->name);
+    }
+    entry->unit = t.unit;
+    set(entry->reading, t.value, s);
+  }
 }
 
 }  // namespace nmea::detail

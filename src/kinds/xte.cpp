@@ -4,6 +4,7 @@
 #include "kinds/instrument_fields.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
+#include "state/vessel_merge.h"
 
 namespace nmea::detail {
 
@@ -28,6 +29,14 @@ int read_xte_sentence(const Sentence& s, nmea_sentence* out) {
   mark(r.present, NMEA_XTE_MODE, f.letter_of(&r.mode, "ADEMSN"));
   if (!first || !second) r.status = r.cycle_lock = 0;
   return f.result();
+}
+
+void merge_xte_vessel(const nmea_sentence& s, nmea_vessel* v) {
+  const nmea_xte& r = s.as.xte;
+  if (r.status == 'A' && r.cycle_lock == 'A') {
+    set_if(v->cross_track, r.present, NMEA_XTE_ERROR,
+           r.steer == 'L' ? r.cross_track : -r.cross_track, s);
+  }
 }
 
 }  // namespace nmea::detail

@@ -1,0 +1,106 @@
+/* The vessel's state from its instruments: heading, rate of turn and rudder, depth, water,
+   wind, attitude, the transducers and the active leg of the route, merged from the sentences of
+   <nmea/instruments.h> (and HDT), beside the position and sky of nmea_gnss. A fixed-size record
+   without pointers: copy it, zero it, keep it where you like.
+
+   Each value is an nmea_reading: the value in the unit its member states, and which sentence
+   kind and talker gave it last (kind 0: never given). Where two kinds give the same quantity
+   differently (DBT's and DPT's depth below the transducer), each keeps its own member, so that
+   no value mixes two sources. */
+#ifndef NMEA_VESSEL_H
+#define NMEA_VESSEL_H
+
+#include <nmea/export.h>
+#include <nmea/instruments.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/** A value and its source. */
+typedef struct nmea_reading {
+  double value;   /* in the unit of its member */
+  int kind;       /* NMEA_KIND_ of the sentence that gave it last; 0 for none */
+  char talker[3]; /* that sentence's talker, "" for none */
+} nmea_reading;
+
+/** Transducers of XDR the state keeps, by type and name: a compile-time size, which a program
+    must build with the library's value. */
+#ifndef NMEA_VESSEL_TRANSDUCERS
+#define NMEA_VESSEL_TRANSDUCERS 16
+#endif
+
+/** One transducer's latest measurement, as XDR sent it. */
+typedef struct nmea_vessel_transducer {
+  char type;
+  char unit;
+  char name[NMEA_XDR_NAME_MAX + 1];
+  nmea_reading reading; /* in `unit` */
+} nmea_vessel_transducer;
+
+typedef struct nmea_vessel {
+  /* Heading, degrees. */
+  nmea_reading heading_true;     /* HDT, THS (mode not V), VHW */
+  nmea_reading heading_magnetic; /* HDM, VHW; HDG's sensor heading + deviation */
+  nmea_reading heading_sensor;   /* HDG */
+  nmea_reading deviation;        /* HDG, east positive */
+  nmea_reading variation;        /* HDG, east positive */
+  nmea_reading rate_of_turn;     /* ROT with status A: degrees a minute, negative to port */
+  nmea_reading rudder;           /* RSA, starboard or single rudder: degrees, negative to port */
+  nmea_reading rudder_port;      /* RSA */
+  /* Depth, metres. */
+  nmea_reading depth_below_transducer; /* DBT (metres, else feet, else fathoms) */
+  nmea_reading dpt_depth;              /* DPT's depth below the transducer */
+  nmea_reading transducer_offset;      /* DPT: positive to the water line, negative to the keel */
+  nmea_reading depth_below_surface;    /* DBS; DPT's depth + a positive offset */
+  nmea_reading depth_below_keel;       /* DBK; DPT's depth + a negative offset */
+  /* Water. */
+  nmea_reading water_temperature;   /* MTW: degrees Celsius */
+  nmea_reading speed_through_water; /* VHW: metres a second */
+  nmea_reading log_total;           /* VLW: metres through the water */
+  nmea_reading log_trip;            /* VLW: metres since reset */
+  /* Wind. Angles off the bow are degrees 0 to 360 clockwise (VWR's and VWT's port side as
+     360 less the angle); speeds metres a second. */
+  nmea_reading apparent_wind_angle;     /* MWV R, VWR */
+  nmea_reading apparent_wind_speed;     /* MWV R, VWR */
+  nmea_reading true_wind_angle;         /* MWV T, VWT: referenced to the water */
+  nmea_reading true_wind_speed;         /* MWV T, VWT */
+  nmea_reading wind_direction_true;     /* MWD: degrees, where it blows from */
+  nmea_reading wind_direction_magnetic; /* MWD */
+  nmea_reading wind_speed;              /* MWD: the true wind's speed */
+  /* Attitude from XDR (type A, degrees): PITCH or PTCH, ROLL, HEEL. */
+  nmea_reading pitch, roll, heel;
+  /* Every XDR transducer heard, by type and name; the ones that found no room are counted. */
+  int transducer_count;
+  int transducers_dropped;
+  nmea_vessel_transducer transducers[NMEA_VESSEL_TRANSDUCERS];
+  /* The active leg: from RMB, APB, XTE, BOD and AAM; bearings in degrees. */
+  nmea_reading cross_track; /* metres, positive: steer left (L), negative: steer right (R) */
+  nmea_reading range;       /* RMB: metres to the destination */
+  nmea_reading bearing_to_destination_true;     /* RMB, APB (T) */
+  nmea_reading bearing_to_destination_magnetic; /* APB (M) */
+  nmea_reading bearing_origin_true;             /* BOD, APB (T) */
+  nmea_reading bearing_origin_magnetic;         /* BOD, APB (M) */
+  nmea_reading heading_to_steer_true;           /* APB (T) */
+  nmea_reading heading_to_steer_magnetic;       /* APB (M) */
+  nmea_reading closing_speed;                   /* RMB: metres a second */
+  nmea_reading destination_latitude;            /* RMB: degrees, north positive */
+  nmea_reading destination_longitude;           /* RMB: degrees, east positive */
+  char destination[NMEA_WAYPOINT_MAX + 1];      /* RMB, APB, BOD: "" for none */
+  char origin[NMEA_WAYPOINT_MAX + 1];           /* RMB, BOD */
+  char arrival;       /* RMB, APB, AAM: A the arrival circle entered, V not, 0 unknown */
+  char perpendicular; /* APB, AAM */
+  int route_active;   /* 1 while RMB's status is A (or XTE's, APB's) */
+} nmea_vessel;
+
+/** Zeroes `v`. */
+NMEA_API void nmea_vessel_init(nmea_vessel* v);
+
+/** Merges the sentence `s` into `v`: 1 where its kind has a place in the state, else 0. */
+NMEA_API int nmea_vessel_merge(nmea_vessel* v, const struct nmea_sentence* s);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* NMEA_VESSEL_H */

@@ -1,0 +1,229 @@
+// The instrument and route kinds: each unit letter, empty fields, values out of range, and
+// what the vessel's state makes of them; the plotter's log into the state, its two depths kept
+// apart; hostile XDR sentences.
+#include <gtest/gtest.h>
+#include <nmea/lines.h>
+#include <nmea/sentences.h>
+#include <nmea/vessel.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The sentence of `body` (from its "$", without checksum) with its checksum.
+std::string framed(const std::string& body) {
+  unsigned sum = 0;
+  for (std::size_t i = 1; i < body.size(); ++i) sum ^= static_cast<unsigned char>(body[i]);
+  char tail[8];
+  std::snprintf(tail, sizeof tail, "*%02X", sum);
+  return body + tail;
+}
+
+// The state after the sentences of `bodies`.
+nmea_vessel merged(const std::vector<std::string>& bodies) {
+  nmea_vessel v;
+  nmea_vessel_init(&v);
+  for (const std::string& body : bodies) {
+    const std::string text = framed(body);
+    nmea_sentence s;
+    EXPECT_EQ(nmea_read_sentence(text.data(), static_cast<int>(text.size()), &s, 0), NMEA_READ_OK)
+        << text;
+    nmea_vessel_merge(&v, &s);
+  }
+  return v;
+}
+
+constexpr double kNan = NAN;
+
+}  // namespace
+
+// One sentence, one member of the state: its value (NaN where the state has none), each unit
+// letter and the edges of each range.
+TEST(Instruments, EachUnitAndRangeIntoTheState) {
+  struct Case {
+    const char* body;
+    nmea_reading nmea_vessel::*member;
+    double value;
+  };
+  using V = nmea_vessel;
+  const Case cases[] = {
+      {"$SDDBT,18.0,f,5.4,M,3.0,F", &V::depth_below_transducer, 5.4},
+      {"$SDDBT,59.1,f,,M,,F", &V::depth_below_transducer, 59.1 * 0.3048},
+      {"$SDDBT,,f,,M,3.0,F", &V::depth_below_transducer, 3.0 * 1.8288},
+      {"$SDDBT,,f,22.5,M,,F", &V::depth_below_transducer, 22.5},
+      {"$SDDBT,18.0,x,,M,,F", &V::depth_below_transducer, kNan},  // no unit of the field
+      {"$SDDBT,,f,-1.0,M,,F", &V::depth_below_transducer, kNan},
+      {"$SDDBS,10.0,f,,M,,F", &V::depth_below_surface, 3.048},
+      {"$SDDBK,,f,2.0,M,,F", &V::depth_below_keel, 2.0},
+      {"$SDDPT,5.3,0.4,", &V::dpt_depth, 5.3},
+      {"$SDDPT,5.3,0.4,", &V::depth_below_surface, 5.7},
+      {"$SDDPT,5.3,-1.5", &V::depth_below_keel, 3.8},
+      {"$SDDPT,5.3,0.4,", &V::depth_below_transducer, kNan},  // DPT's depth is its own
+      {"$INMTW,17.9,C", &V::water_temperature, 17.9},
+      {"$INMTW,61.0,F", &V::water_temperature, 16.111111111111111},
+      {"$INMTW,17.9,K", &V::water_temperature, kNan},
+      {"$SDMTW,,C", &V::water_temperature, kNan},
+      {"$SDVHW,231.3,T,229.9,M,6.6,N,12.3,K", &V::speed_through_water, 6.6 * 1852 / 3600},
+      {"$SDVHW,,T,,M,,N,12.6,K", &V::speed_through_water, 3.5},
+      {"$SDVHW,231.3,T,229.9,M,6.6,N,12.3,K", &V::heading_true, 231.3},
+      {"$SDVLW,,N,545.6,N,1109.4,N,393.6,N", &V::log_trip, 545.6 * 1852},
+      {"$SDVLW,,N,545.6,N,1109.4,N,393.6,N", &V::log_total, kNan},
+      {"$WIMWV,300.0,R,5.0,N,A", &V::apparent_wind_angle, 300.0},
+      {"$WIMWV,300.0,R,5.0,N,A", &V::apparent_wind_speed, 5.0 * 1852 / 3600},
+      {"$WIMWV,300.0,R,18.0,K,A", &V::apparent_wind_speed, 5.0},
+      {"$WIMWV,300.0,R,5.0,M,A", &V::apparent_wind_speed, 5.0},
+      {"$WIMWV,300.0,R,5.0,N,V", &V::apparent_wind_speed, kNan},  // not valid
+      {"$WIMWV,96.6,T,11.2,N,A", &V::true_wind_angle, 96.6},
+      {"$WIMWV,96.6,T,11.2,N,A", &V::apparent_wind_angle, kNan},
+      {"$WIMWV,361.0,R,5.0,N,A", &V::apparent_wind_angle, kNan},
+      {"$WIMWD,328.2,T,326.8,M,11.2,N,5.8,M", &V::wind_speed, 5.8},  // the m/s field first
+      {"$WIMWD,328.2,T,326.8,M,11.2,N,,M", &V::wind_speed, 11.2 * 1852 / 3600},
+      {"$WIMWD,328.2,T,326.8,M,11.2,N,5.8,M", &V::wind_direction_magnetic, 326.8},
+      {"$IIVWR,045.0,L,12.6,N,6.5,M,23.3,K", &V::apparent_wind_angle, 315.0},
+      {"$IIVWR,045.0,L,12.6,N,6.5,M,23.3,K", &V::apparent_wind_speed, 12.6 * 1852 / 3600},
+      {"$IIVWT,030.0,R,,N,5.2,M,,K", &V::true_wind_speed, 5.2},
+      {"$IIVWR,181.0,R,12.6,N,,M,,K", &V::apparent_wind_angle, kNan},
+      {"$HCHDG,101.1,2.5,W,7.1,W", &V::heading_magnetic, 98.6},
+      {"$HCHDG,101.1,2.5,W,7.1,W", &V::variation, -7.1},
+      {"$SDHDG,229.8,,,1.3,E", &V::heading_magnetic, kNan},  // no deviation: no magnetic heading
+      {"$SDHDG,229.8,,,1.3,E", &V::heading_sensor, 229.8},
+      {"$HEHDM,360.0,M", &V::heading_magnetic, 0},
+      {"$HEHDM,360.1,M", &V::heading_magnetic, kNan},
+      {"$HEHDM,311.4,T", &V::heading_magnetic, kNan},
+      {"$HETHS,316.7,E", &V::heading_true, 316.7},
+      {"$HETHS,316.7,V", &V::heading_true, kNan},
+      {"$HEROT,-12.5,A", &V::rate_of_turn, -12.5},
+      {"$HEROT,-12.5,V", &V::rate_of_turn, kNan},
+      {"$IIRSA,10.5,A,,V", &V::rudder, 10.5},
+      {"$IIRSA,10.5,V,3.0,A", &V::rudder, kNan},
+      {"$IIRSA,10.5,V,3.0,A", &V::rudder_port, 3.0},
+      {"$GPXTE,A,A,0.67,L,N", &V::cross_track, 0.67 * 1852},
+      {"$GPXTE,A,A,0.67,R,N", &V::cross_track, -0.67 * 1852},
+      {"$GPXTE,V,V,,,N,N", &V::cross_track, kNan},
+      {"$GPXTE,A,V,0.67,L,N", &V::cross_track, kNan},
+      {"$GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V", &V::range, 1.3 * 1852},
+      {"$GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V",
+       &V::destination_longitude, -(123 + 9.57 / 60)},
+      {"$GPRMB,,,,,,,,,,,,,,N", &V::range, kNan},  // an inactive route: nothing, not zeros
+      {"$GPRMB,V,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V", &V::range, kNan},
+      {"$GPBOD,099.3,T,105.6,M,POINTB,POINTA", &V::bearing_origin_magnetic, 105.6},
+      {"$GPBOD,,T,,M,,", &V::bearing_origin_true, kNan},
+      // APB: each bearing to the member of its own letter.
+      {"$GPAPB,A,A,0.10,R,N,V,V,011,M,DEST,012,T,013,M", &V::bearing_origin_magnetic, 11},
+      {"$GPAPB,A,A,0.10,R,N,V,V,011,M,DEST,012,T,013,M", &V::bearing_origin_true, kNan},
+      {"$GPAPB,A,A,0.10,R,N,V,V,011,M,DEST,012,T,013,M", &V::bearing_to_destination_true, 12},
+      {"$GPAPB,A,A,0.10,R,N,V,V,011,M,DEST,012,T,013,M", &V::heading_to_steer_magnetic, 13},
+      {"$GPAPB,A,A,0.10,R,N,V,V,011,M,DEST,012,T,013,M", &V::cross_track, -0.1 * 1852},
+      {"$GPAPB,V,A,0.10,R,N,V,V,011,M,DEST,012,T,013,M", &V::cross_track, kNan},
+      {"$GPAPB,,,,,,,,,,,,,,,N", &V::cross_track, kNan},
+      {"$IIXDR,A,-1.0,D,HEEL,A,2.9,D,PTCH,A,4.0,D,ROLL", &V::heel, -1.0},
+      {"$IIXDR,A,-1.0,D,HEEL,A,2.9,D,PTCH,A,4.0,D,ROLL", &V::pitch, 2.9},
+      {"$IIXDR,A,-1.0,D,HEEL,A,2.9,D,PTCH,A,4.0,D,ROLL", &V::roll, 4.0},
+      {"$IIXDR,C,,C,AIRTEMP,A,,D,HEEL", &V::heel, kNan},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    const nmea_vessel v = merged({c.body});
+    const nmea_reading& r = v.*c.member;
+    if (std::isnan(c.value)) {
+      EXPECT_EQ(r.kind, 0) << r.value;
+    } else {
+      EXPECT_NE(r.kind, 0);
+      EXPECT_NEAR(r.value, c.value, 1e-9);
+      EXPECT_EQ(std::string(r.talker), std::string(c.body + 1, 2));
+    }
+  }
+}
+
+// Text that no value can be read from, and fields that frame a sentence, make it malformed.
+TEST(Instruments, MalformedSentences) {
+  for (const char* body : {"$SDDBT,1x,f,,M,,F", "$SDDBT,1.0,ft,,M,,F", "$IIXDR,CC,1,C,AIRTEMP",
+                           "$IIXDR,C,1x,C,T", "$WIMWV,57.5,RR,13.0,N,A", "$HEHDM,abc,M"}) {
+    SCOPED_TRACE(body);
+    const std::string text = framed(body);
+    nmea_sentence s;
+    EXPECT_EQ(nmea_read_sentence(text.data(), static_cast<int>(text.size()), &s, 0),
+              NMEA_READ_MALFORMED);
+  }
+}
+
+// XDR: a hundred transducers (longer than any line, rejected as too long), the most one line
+// holds (past the record's table: counted), names past their length, and more transducers than
+// the state keeps: counted, never past a table.
+TEST(Instruments, XdrWithinItsTables) {
+  std::string hundred = "$IIXDR";
+  for (int i = 0; i < 100; ++i) hundred += ",C," + std::to_string(i) + ",C,T" + std::to_string(i);
+  std::string text = framed(hundred);
+  nmea_sentence s;
+  EXPECT_EQ(nmea_read_sentence(text.data(), static_cast<int>(text.size()), &s, NMEA_READ_LENIENT),
+            NMEA_READ_TOO_LONG);
+  std::string many = "$IIXDR";
+  for (int i = 0; i < 13; ++i) many += ",C,1,C,T" + std::string(1, static_cast<char>('A' + i));
+  text = framed(many);
+  ASSERT_EQ(nmea_read_sentence(text.data(), static_cast<int>(text.size()), &s, 0), NMEA_READ_OK);
+  EXPECT_EQ(s.as.xdr.count, NMEA_XDR_MAX);
+  EXPECT_EQ(s.as.xdr.dropped, 13 - NMEA_XDR_MAX);
+  EXPECT_EQ(std::string(s.as.xdr.transducers[NMEA_XDR_MAX - 1].name),
+            "T" + std::string(1, static_cast<char>('A' + NMEA_XDR_MAX - 1)));
+  const std::string name(NMEA_XDR_NAME_MAX + 1, 'N');
+  const nmea_vessel v = merged({"$IIXDR,C,1,C," + name + ",C,2,C," + name.substr(1)});
+  EXPECT_EQ(v.transducer_count, 1);
+  EXPECT_EQ(v.transducers_dropped, 1);
+  // Transducers of several sentences, by type and name, past the state's table.
+  std::vector<std::string> bodies;
+  for (int i = 0; i < NMEA_VESSEL_TRANSDUCERS + 3; ++i)
+    bodies.push_back("$IIXDR,P,1.01" + std::to_string(i) + ",B,B" + std::to_string(i));
+  bodies.push_back("$IIXDR,P,0.99,B,B0");
+  const nmea_vessel full = merged(bodies);
+  EXPECT_EQ(full.transducer_count, NMEA_VESSEL_TRANSDUCERS);
+  EXPECT_EQ(full.transducers_dropped, 3);
+  EXPECT_EQ(full.transducers[0].reading.value, 0.99);
+  EXPECT_EQ(full.transducers[0].unit, 'B');
+}
+
+// The plotter's log into the state: DBT's and DPT's depths kept apart (they differ), the wind,
+// the heading, the transducers, and the inactive route left empty.
+TEST(Instruments, ThePlottersLogIntoTheState) {
+  std::ifstream in(std::string(NMEA_TEST_SHARED_DATA_DIR) + "/marine/bundg_zeus_9.log");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string log = text.str();
+  struct Fed {
+    nmea_vessel v;
+    int differing = 0;
+  } fed;
+  nmea_vessel_init(&fed.v);
+  nmea_reader reader;
+  nmea_reader_init(&reader, 0);
+  nmea_reader_feed_lines(
+      &reader, log.data(), static_cast<int>(log.size()),
+      [](void* context, const nmea_line* line) {
+        auto* f = static_cast<Fed*>(context);
+        if (line->sentence == nullptr) return;
+        nmea_vessel_merge(&f->v, line->sentence);
+        const nmea_vessel& v = f->v;
+        if (v.depth_below_transducer.kind != 0 && v.dpt_depth.kind != 0 &&
+            v.depth_below_transducer.value != v.dpt_depth.value)
+          ++f->differing;
+      },
+      &fed);
+  const nmea_vessel& v = fed.v;
+  EXPECT_GT(fed.differing, 0);
+  EXPECT_EQ(v.depth_below_transducer.kind, NMEA_KIND_DBT);
+  EXPECT_EQ(v.dpt_depth.kind, NMEA_KIND_DPT);
+  EXPECT_EQ(v.depth_below_surface.kind, NMEA_KIND_DPT);  // a positive offset
+  EXPECT_EQ(std::string(v.heading_sensor.talker), "SD");
+  EXPECT_EQ(v.apparent_wind_angle.kind, NMEA_KIND_MWV);
+  EXPECT_EQ(v.true_wind_angle.kind, NMEA_KIND_MWV);
+  EXPECT_EQ(v.wind_direction_true.kind, NMEA_KIND_MWD);
+  EXPECT_EQ(v.heel.kind, NMEA_KIND_XDR);
+  EXPECT_EQ(v.transducer_count, 3);        // HEEL, TRIM, RUDDER: AIRTEMP and BARO are always empty
+  EXPECT_EQ(v.water_temperature.kind, 0);  // MTW's value is always empty
+  EXPECT_EQ(v.cross_track.kind + v.range.kind + v.bearing_origin_true.kind, 0);
+  EXPECT_EQ(v.route_active, 0);
+}
