@@ -1,9 +1,26 @@
-// The vessel's state: each kind's merge, found by its row of the table of kinds.
+// The vessel's state: each kind's merge, found by its row of the table of kinds. Its own table
+// of the rows' kinds and merges, not the table of kinds, which would link every kind's readers
+// and writers into a program that merges (45 KB instead of 28 on Cortex-M4).
 #include <nmea/vessel.h>
 
 #include <cstring>
 
 #include "kinds/table.h"
+
+namespace {
+
+struct VesselMerge {
+  int kind;
+  nmea::detail::MergeVessel merge;
+};
+
+#define NMEA_VESSEL_ROW(CODE, record, start, merges, vessel, writes, record_writes, sample) \
+  VesselMerge{NMEA_KIND_##CODE, NMEA_KIND_##vessel(record)},
+using namespace nmea::detail;
+constexpr VesselMerge kMerges[] = {NMEA_KIND_ROWS(NMEA_VESSEL_ROW)};
+#undef NMEA_VESSEL_ROW
+
+}  // namespace
 
 void nmea_vessel_init(nmea_vessel* v) {
   if (v != nullptr) std::memset(v, 0, sizeof *v);
@@ -11,10 +28,10 @@ void nmea_vessel_init(nmea_vessel* v) {
 
 int nmea_vessel_merge(nmea_vessel* v, const nmea_sentence* s) {
   if (v == nullptr || s == nullptr) return 0;
-  for (const nmea::detail::Kind& k : nmea::detail::kKinds) {
-    if (k.kind == s->kind) {
-      if (k.merge_vessel == nullptr) return 0;
-      k.merge_vessel(*s, v);
+  for (const VesselMerge& m : kMerges) {
+    if (m.kind == s->kind) {
+      if (m.merge == nullptr) return 0;
+      m.merge(*s, v);
       return 1;
     }
   }
