@@ -40,8 +40,9 @@ typedef struct nmea_vessel_transducer {
 
 typedef struct nmea_vessel {
   /* Heading, degrees. */
-  nmea_reading heading_true;     /* HDT, THS (mode not V), VHW */
-  nmea_reading heading_magnetic; /* HDM, VHW; HDG's sensor heading + deviation */
+  nmea_reading heading_true;     /* HDT, THS (mode not V), VHW; HDG's magnetic + variation */
+  nmea_reading heading_magnetic; /* HDM, VHW; HDG's sensor heading + deviation (0 where none:
+                                    a compensated compass, as gpsd and Signal K take it) */
   nmea_reading heading_sensor;   /* HDG */
   nmea_reading deviation;        /* HDG, east positive */
   nmea_reading variation;        /* HDG, east positive */

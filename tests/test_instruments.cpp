@@ -90,7 +90,10 @@ TEST(Instruments, EachUnitAndRangeIntoTheState) {
       {"$IIVWR,181.0,R,12.6,N,,M,,K", &V::apparent_wind_angle, kNan},
       {"$HCHDG,101.1,2.5,W,7.1,W", &V::heading_magnetic, 98.6},
       {"$HCHDG,101.1,2.5,W,7.1,W", &V::variation, -7.1},
-      {"$SDHDG,229.8,,,1.3,E", &V::heading_magnetic, kNan},  // no deviation: no magnetic heading
+      {"$SDHDG,229.8,,,1.3,E", &V::heading_magnetic, 229.8},  // no deviation: compensated
+      {"$SDHDG,229.8,,,1.3,E", &V::heading_true, 231.1},
+      {"$SDHDG,359.8,0.5,E,,", &V::heading_magnetic, 0.3},
+      {"$SDHDG,359.8,0.5,E,,", &V::heading_true, kNan},
       {"$SDHDG,229.8,,,1.3,E", &V::heading_sensor, 229.8},
       {"$HEHDM,360.0,M", &V::heading_magnetic, 0},
       {"$HEHDM,360.1,M", &V::heading_magnetic, kNan},

@@ -22,9 +22,14 @@ void merge_hdg_vessel(const nmea_sentence& s, nmea_vessel* v) {
   set_if(v->heading_sensor, r.present, NMEA_HDG_SENSOR, r.sensor_heading, s);
   set_if(v->deviation, r.present, NMEA_HDG_DEVIATION, r.deviation, s);
   set_if(v->variation, r.present, NMEA_HDG_VARIATION, r.variation, s);
-  // The magnetic heading where the deviation is given: the sensor's alone is not it.
-  if ((r.present & NMEA_HDG_SENSOR) != 0 && (r.present & NMEA_HDG_DEVIATION) != 0) {
-    set(v->heading_magnetic, normalised(r.sensor_heading + r.deviation), s);
+  if ((r.present & NMEA_HDG_SENSOR) == 0) return;
+  // Without a deviation the compass is taken as compensated, as gpsd and Signal K take it: its
+  // heading is the magnetic heading.
+  const double deviation = (r.present & NMEA_HDG_DEVIATION) != 0 ? r.deviation : 0;
+  const double magnetic = normalised(r.sensor_heading + deviation);
+  set(v->heading_magnetic, magnetic, s);
+  if ((r.present & NMEA_HDG_VARIATION) != 0) {
+    set(v->heading_true, normalised(magnetic + r.variation), s);
   }
 }
 
