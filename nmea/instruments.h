@@ -8,6 +8,8 @@
 #ifndef NMEA_INSTRUMENTS_H
 #define NMEA_INSTRUMENTS_H
 
+#include <nmea/clock.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -315,6 +317,54 @@ typedef struct nmea_aam {
   char waypoint[NMEA_WAYPOINT_MAX + 1];
   unsigned present;
 } nmea_aam;
+
+#define NMEA_BWC_TIME 0x1u
+#define NMEA_BWC_POSITION 0x2u
+#define NMEA_BWC_TRUE 0x4u
+#define NMEA_BWC_MAGNETIC 0x8u
+#define NMEA_BWC_DISTANCE 0x10u
+#define NMEA_BWC_WAYPOINT 0x20u
+#define NMEA_BWC_MODE 0x40u
+
+/** $--BWC (great circle) and $--BWR (rhumb line): bearing and distance to a waypoint. */
+typedef struct nmea_bwc {
+  nmea_clock time;            /* UTC */
+  double latitude, longitude; /* of the waypoint, degrees, north and east positive */
+  double bearing_true;        /* degrees */
+  double bearing_magnetic;    /* degrees */
+  double distance;            /* metres (sent in nautical miles) */
+  char waypoint[NMEA_WAYPOINT_MAX + 1];
+  char mode; /* NMEA 2.3 and later */
+  unsigned present;
+} nmea_bwc;
+
+#define NMEA_WPL_POSITION 0x1u
+#define NMEA_WPL_NAME 0x2u
+
+/** $--WPL: a waypoint's position and name. */
+typedef struct nmea_wpl {
+  double latitude, longitude; /* degrees, north and east positive */
+  char name[NMEA_WAYPOINT_MAX + 1];
+  unsigned present;
+} nmea_wpl;
+
+/** Waypoint identifiers of one RTE sentence that the record holds (the rest are counted in
+    `dropped`). */
+#define NMEA_RTE_MAX 12
+
+#define NMEA_RTE_ROUTE 0x1u
+
+/** $--RTE: one sentence of a route: its waypoints in order. */
+typedef struct nmea_rte {
+  int total;  /* sentences of the route, 1 to 99 */
+  int number; /* this one, 1 to `total` */
+  char mode;  /* c complete route, w working route (the waypoint left, the one ahead, the rest) */
+  char route[NMEA_WAYPOINT_MAX + 1]; /* the route's identifier */
+  int count;
+  int dropped; /* identifiers past NMEA_RTE_MAX, or longer than NMEA_WAYPOINT_MAX */
+  char waypoints[NMEA_RTE_MAX][NMEA_WAYPOINT_MAX + 1];
+  unsigned present;
+} nmea_rte;
 
 #ifdef __cplusplus
 }

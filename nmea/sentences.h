@@ -19,6 +19,7 @@
 #ifndef NMEA_SENTENCES_H
 #define NMEA_SENTENCES_H
 
+#include <nmea/clock.h>
 #include <nmea/export.h>
 #include <nmea/instruments.h>
 #include <nmea/reader.h>
@@ -69,8 +70,12 @@ extern "C" {
 #define NMEA_KIND_RMB 38
 #define NMEA_KIND_APB 39
 #define NMEA_KIND_AAM 40
+#define NMEA_KIND_BWC 41
+#define NMEA_KIND_BWR 42
+#define NMEA_KIND_WPL 43
+#define NMEA_KIND_RTE 44
 /** One past the highest NMEA_KIND_: the size of a table indexed by kind. */
-#define NMEA_KINDS 41
+#define NMEA_KINDS 45
 /** The first number of a program's own kinds (<nmea/lines.h>). */
 #define NMEA_KIND_CUSTOM 256
 
@@ -152,15 +157,6 @@ NMEA_API int nmea_kind_of(const char* code);
 
 /** The mode indicator of each GGA fix quality, 0 to 8: "NADPRFEMS"[quality]. */
 #define NMEA_QUALITY_MODES "NADPRFEMS"
-
-/** UTC time of day as a sentence gives it. */
-typedef struct nmea_clock {
-  int hour;        /* 0 to 23 */
-  int minute;      /* 0 to 59 */
-  int second;      /* 0 to 60, 60 for a leap second */
-  int millisecond; /* 0 to 999 */
-  int digits;      /* fraction digits the sentence gave, 0 to 3 (more are cut) */
-} nmea_clock;
 
 /** $--GGA: time, position, quality, satellites used, HDOP, altitude, geoid separation. */
 typedef struct nmea_gga {
@@ -444,6 +440,9 @@ typedef struct nmea_sentence {
     nmea_rmb rmb;
     nmea_apb apb;
     nmea_aam aam;
+    nmea_bwc bwc; /* BWC and BWR */
+    nmea_wpl wpl;
+    nmea_rte rte;
     unsigned char custom[NMEA_CUSTOM_MAX]; /* a record of the program's own kind */
   } as;
 } nmea_sentence;

@@ -30,6 +30,21 @@ typedef struct nmea_reading {
 #define NMEA_VESSEL_TRANSDUCERS 16
 #endif
 
+/** Waypoints heard (WPL) and waypoints of the route (RTE) the state keeps: compile-time
+    sizes, which a program must build with the library's values. */
+#ifndef NMEA_VESSEL_WAYPOINTS
+#define NMEA_VESSEL_WAYPOINTS 32
+#endif
+#ifndef NMEA_VESSEL_ROUTE
+#define NMEA_VESSEL_ROUTE 64
+#endif
+
+/** A waypoint heard. */
+typedef struct nmea_vessel_waypoint {
+  char name[NMEA_WAYPOINT_MAX + 1];
+  double latitude, longitude; /* degrees, north and east positive */
+} nmea_vessel_waypoint;
+
 /** One transducer's latest measurement, as XDR sent it. */
 typedef struct nmea_vessel_transducer {
   char type;
@@ -75,7 +90,7 @@ typedef struct nmea_vessel {
   int transducer_count;
   int transducers_dropped;
   nmea_vessel_transducer transducers[NMEA_VESSEL_TRANSDUCERS];
-  /* The active leg: from RMB, APB, XTE, BOD and AAM; bearings in degrees. */
+  /* The active leg: from RMB, APB, XTE, BOD, BWC, BWR and AAM; bearings in degrees. */
   nmea_reading cross_track; /* metres, positive: steer left (L), negative: steer right (R) */
   nmea_reading range;       /* RMB: metres to the destination */
   nmea_reading bearing_to_destination_true;     /* RMB, APB (T) */
@@ -91,7 +106,19 @@ typedef struct nmea_vessel {
   char origin[NMEA_WAYPOINT_MAX + 1];           /* RMB, BOD */
   char arrival;       /* RMB, APB, AAM: A the arrival circle entered, V not, 0 unknown */
   char perpendicular; /* APB, AAM */
-  int route_active;   /* 1 while RMB's status is A (or XTE's, APB's) */
+  int route_active;   /* 1 while RMB's status is A */
+  /* The waypoints heard (WPL), by name; those that found no room are counted. */
+  int waypoint_count;
+  int waypoints_dropped;
+  nmea_vessel_waypoint waypoints[NMEA_VESSEL_WAYPOINTS];
+  /* The route (RTE): its sentences put together in order, from its first. */
+  char route[NMEA_WAYPOINT_MAX + 1];
+  char route_mode;     /* c complete, w working */
+  int route_sentences; /* of it so far */
+  int route_complete;  /* 1 once its last sentence came */
+  int route_count;
+  int route_dropped; /* waypoints past NMEA_VESSEL_ROUTE, or with identifiers too long */
+  char route_waypoints[NMEA_VESSEL_ROUTE][NMEA_WAYPOINT_MAX + 1];
 } nmea_vessel;
 
 /** Zeroes `v`. */

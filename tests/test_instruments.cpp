@@ -230,3 +230,52 @@ TEST(Instruments, ThePlottersLogIntoTheState) {
   EXPECT_EQ(v.cross_track.kind + v.range.kind + v.bearing_origin_true.kind, 0);
   EXPECT_EQ(v.route_active, 0);
 }
+
+// Routes and waypoints: a route of 1,001 waypoints over 91 RTE sentences, cut at the state's
+// size and counted; a sentence out of order; a storm of WPL for more waypoints than the state
+// keeps; BWC and BWR to the leg.
+TEST(Instruments, RoutesAndWaypointsWithinTheirTables) {
+  std::vector<std::string> route;
+  const int per = 11, sentences = 91;
+  for (int n = 0; n < sentences; ++n) {
+    std::string body =
+        "$GPRTE," + std::to_string(sentences) + "," + std::to_string(n + 1) + ",c,R1";
+    for (int i = 0; i < per; ++i) body += ",W" + std::to_string(n * per + i);
+    route.push_back(body);
+  }
+  nmea_vessel v = merged(route);
+  EXPECT_EQ(v.route_count, NMEA_VESSEL_ROUTE);
+  EXPECT_EQ(v.route_dropped, per * sentences - NMEA_VESSEL_ROUTE);
+  EXPECT_EQ(v.route_complete, 1);
+  EXPECT_EQ(std::string(v.route_waypoints[NMEA_VESSEL_ROUTE - 1]),
+            "W" + std::to_string(NMEA_VESSEL_ROUTE - 1));
+  // Its third sentence before its second: the route waits for its first again.
+  v = merged({"$GPRTE,3,1,c,R2,A,B", "$GPRTE,3,3,c,R2,E,F", "$GPRTE,3,2,c,R2,C,D"});
+  EXPECT_EQ(v.route_count, 2);
+  EXPECT_EQ(v.route_complete, 0);
+  // A sentence numbered past its count is malformed.
+  const std::string bad = framed("$GPRTE,2,3,c,R3,A");
+  nmea_sentence s;
+  EXPECT_EQ(nmea_read_sentence(bad.data(), static_cast<int>(bad.size()), &s, 0),
+            NMEA_READ_MALFORMED);
+
+  std::vector<std::string> storm;
+  for (int i = 0; i < 500; ++i) {
+    storm.push_back("$GPWPL,4917.16,N,12310.64,W,P" +
+                    std::to_string(i % (NMEA_VESSEL_WAYPOINTS + 8)));
+  }
+  storm.push_back("$GPWPL,5000.00,N,00100.00,E,P0");
+  storm.push_back("$GPWPL,5000.00,N,00100.00,E," + std::string(NMEA_WAYPOINT_MAX + 1, 'L'));
+  v = merged(storm);
+  EXPECT_EQ(v.waypoint_count, NMEA_VESSEL_WAYPOINTS);
+  EXPECT_GT(v.waypoints_dropped, 0);
+  EXPECT_EQ(std::string(v.waypoints[0].name), "P0");
+  EXPECT_DOUBLE_EQ(v.waypoints[0].latitude, 50.0);
+
+  v = merged({"$GPBWC,220516,5130.02,N,00046.34,W,213.8,T,218.0,M,0004.6,N,EGLM"});
+  EXPECT_DOUBLE_EQ(v.range.value, 4.6 * 1852);
+  EXPECT_EQ(v.range.kind, NMEA_KIND_BWC);
+  EXPECT_DOUBLE_EQ(v.bearing_to_destination_magnetic.value, 218.0);
+  EXPECT_EQ(std::string(v.destination), "EGLM");
+  EXPECT_NEAR(v.destination_longitude.value, -(46.34 / 60), 1e-12);
+}

@@ -31,68 +31,76 @@
 // fix, RMC first (its date makes the times of GGA, GNS and GLL whole for readers such as gpsd),
 // then the satellites, then the rest. `start` is the character its sentences start with: '$'
 // (parametric) or '!' (encapsulated).
-#define NMEA_KIND_ROWS(ROW)                                                                    \
-  ROW(RMC, rmc, '$', merge, no_vessel, write, no_record_write,                                 \
-      "$GNRMC,053232.438,A,3114.8789,N,12135.2442,E,0.26,167.42,020315,,,A*70")                \
-  ROW(VTG, vtg, '$', merge, no_vessel, write, no_record_write,                                 \
-      "$GPVTG,220.86,T,,M,2.550,N,4.724,K,A*34")                                               \
-  ROW(GGA, gga, '$', merge, no_vessel, write, no_record_write,                                 \
-      "$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*76")                \
-  ROW(GNS, gns, '$', merge, no_vessel, write, no_record_write,                                 \
-      "$GNGNS,103138.00,5233.2246,N,01324.7641,E,ANNNNN,09,1.09,43.5,44.1,,,V*22")             \
-  ROW(GLL, gll, '$', merge, no_vessel, write, no_record_write,                                 \
-      "$GPGLL,4916.45,N,12311.12,W,225444,A,A*5C")                                             \
-  ROW(GSA, gsa, '$', merge, no_vessel, write, no_record_write,                                 \
-      "$GPGSA,A,3,14,30,09,29,02,27,04,31,,,,,2.3,1.0,2.0*35")                                 \
-  ROW(GSV, gsv, '$', merge, no_vessel, write, no_record_write,                                 \
-      "$GPGSV,1,1,03,28,28,095,33,04,30,150,46,02,07,178,32*4D")                               \
-  ROW(ZDA, zda, '$', merge, no_vessel, write, no_record_write,                                 \
-      "$GPZDA,160012.71,11,03,2004,-1,00*7D")                                                  \
-  ROW(GST, gst, '$', merge, no_vessel, write, no_record_write,                                 \
-      "$GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E")                                                \
-  ROW(HDT, hdt, '$', merge, vessel, write, no_record_write, "$HEHDT,341.8,T*21")               \
-  ROW(TXT, txt, '$', merge, no_vessel, write, no_record_write,                                 \
-      "$GNTXT,01,01,02,u-blox AG - www.u-blox.com*4E")                                         \
-  ROW(DTM, dtm, '$', merge, no_vessel, write, no_record_write,                                 \
-      "$GPDTM,W84,,0.0,N,0.0,E,0.0,W84*6F")                                                    \
-  ROW(VDM, vdm, '!', no_merge, no_vessel, no_write, record_write,                              \
-      "!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C")                                       \
-  ROW(VDO, vdm, '!', no_merge, no_vessel, no_write, record_write,                              \
-      "!AIVDO,1,1,4,B,8>jR06@0Bk3:wOli;<`WPhh<1rqVBQf2V@Pdt0J82avIM2b<<Rv1t<ot=@1,2*54")       \
-  ROW(HDG, hdg, '$', no_merge, vessel, no_write, no_record_write, "$SDHDG,229.8,,,1.3,E*36")   \
-  ROW(HDM, hdm, '$', no_merge, vessel, no_write, no_record_write, "$HEHDM,311.40,M*18")        \
-  ROW(THS, ths, '$', no_merge, vessel, no_write, no_record_write, "$HETHS,316.70,E*1A")        \
-  ROW(ROT, rot, '$', no_merge, vessel, no_write, no_record_write, "$HEROT,0.0,A*2B")           \
-  ROW(RSA, rsa, '$', no_merge, vessel, no_write, no_record_write, "$IIRSA,10.5,A,,V*4D")       \
-  ROW(DBT, depth, '$', no_merge, vessel, no_write, no_record_write,                            \
-      "$SDDBT,18.0,f,5.4,M,3.0,F*3D")                                                          \
-  ROW(DBS, depth, '$', no_merge, vessel, no_write, no_record_write,                            \
-      "$SDDBS,19.3,f,5.8,M,3.2,F*36")                                                          \
-  ROW(DBK, depth, '$', no_merge, vessel, no_write, no_record_write,                            \
-      "$SDDBK,16.7,f,5.0,M,2.8,F*26")                                                          \
-  ROW(DPT, dpt, '$', no_merge, vessel, no_write, no_record_write, "$SDDPT,5.3,0.4,*79")        \
-  ROW(MTW, mtw, '$', no_merge, vessel, no_write, no_record_write, "$INMTW,17.9,C*1B")          \
-  ROW(VHW, vhw, '$', no_merge, vessel, no_write, no_record_write,                              \
-      "$SDVHW,231.3,T,229.9,M,6.6,N,12.3,K*71")                                                \
-  ROW(VLW, vlw, '$', no_merge, vessel, no_write, no_record_write,                              \
-      "$SDVLW,,N,545.6,N,1109.4,N,393.6,N*44")                                                 \
-  ROW(MWV, mwv, '$', no_merge, vessel, no_write, no_record_write, "$WIMWV,57.5,R,13.0,N,A*26") \
-  ROW(MWD, mwd, '$', no_merge, vessel, no_write, no_record_write,                              \
-      "$WIMWD,328.2,T,326.8,M,11.2,N,5.8,M*61")                                                \
-  ROW(VWR, wind, '$', no_merge, vessel, no_write, no_record_write,                             \
-      "$IIVWR,045.0,L,12.6,N,6.5,M,23.3,K*52")                                                 \
-  ROW(VWT, wind, '$', no_merge, vessel, no_write, no_record_write,                             \
-      "$IIVWT,030.0,R,10.1,N,5.2,M,18.7,K*45")                                                 \
-  ROW(XDR, xdr, '$', no_merge, vessel, no_write, no_record_write,                              \
-      "$IIXDR,C,,C,AIRTEMP,A,-1.0,D,HEEL,A,2.9,D,TRIM,P,,B,BARO,A,-3.9,D,RUDDER*29")           \
-  ROW(XTE, xte, '$', no_merge, vessel, no_write, no_record_write, "$GPXTE,A,A,0.67,L,N*6F")    \
-  ROW(BOD, bod, '$', no_merge, vessel, no_write, no_record_write,                              \
-      "$GPBOD,099.3,T,105.6,M,POINTB,POINTA*45")                                               \
-  ROW(RMB, rmb, '$', no_merge, vessel, no_write, no_record_write,                              \
-      "$GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V*20")                   \
-  ROW(APB, apb, '$', no_merge, vessel, no_write, no_record_write,                              \
-      "$GPAPB,A,A,0.10,R,N,V,V,011,M,DEST,011,M,011,M*3C")                                     \
-  ROW(AAM, aam, '$', no_merge, vessel, no_write, no_record_write, "$GPAAM,A,A,0.10,N,WPTNME*32")
+#define NMEA_KIND_ROWS(ROW)                                                                      \
+  ROW(RMC, rmc, '$', merge, no_vessel, write, no_record_write,                                   \
+      "$GNRMC,053232.438,A,3114.8789,N,12135.2442,E,0.26,167.42,020315,,,A*70")                  \
+  ROW(VTG, vtg, '$', merge, no_vessel, write, no_record_write,                                   \
+      "$GPVTG,220.86,T,,M,2.550,N,4.724,K,A*34")                                                 \
+  ROW(GGA, gga, '$', merge, no_vessel, write, no_record_write,                                   \
+      "$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*76")                  \
+  ROW(GNS, gns, '$', merge, no_vessel, write, no_record_write,                                   \
+      "$GNGNS,103138.00,5233.2246,N,01324.7641,E,ANNNNN,09,1.09,43.5,44.1,,,V*22")               \
+  ROW(GLL, gll, '$', merge, no_vessel, write, no_record_write,                                   \
+      "$GPGLL,4916.45,N,12311.12,W,225444,A,A*5C")                                               \
+  ROW(GSA, gsa, '$', merge, no_vessel, write, no_record_write,                                   \
+      "$GPGSA,A,3,14,30,09,29,02,27,04,31,,,,,2.3,1.0,2.0*35")                                   \
+  ROW(GSV, gsv, '$', merge, no_vessel, write, no_record_write,                                   \
+      "$GPGSV,1,1,03,28,28,095,33,04,30,150,46,02,07,178,32*4D")                                 \
+  ROW(ZDA, zda, '$', merge, no_vessel, write, no_record_write,                                   \
+      "$GPZDA,160012.71,11,03,2004,-1,00*7D")                                                    \
+  ROW(GST, gst, '$', merge, no_vessel, write, no_record_write,                                   \
+      "$GPGST,082356.00,1.8,,,,1.7,1.3,2.2*7E")                                                  \
+  ROW(HDT, hdt, '$', merge, vessel, write, no_record_write, "$HEHDT,341.8,T*21")                 \
+  ROW(TXT, txt, '$', merge, no_vessel, write, no_record_write,                                   \
+      "$GNTXT,01,01,02,u-blox AG - www.u-blox.com*4E")                                           \
+  ROW(DTM, dtm, '$', merge, no_vessel, write, no_record_write,                                   \
+      "$GPDTM,W84,,0.0,N,0.0,E,0.0,W84*6F")                                                      \
+  ROW(VDM, vdm, '!', no_merge, no_vessel, no_write, record_write,                                \
+      "!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C")                                         \
+  ROW(VDO, vdm, '!', no_merge, no_vessel, no_write, record_write,                                \
+      "!AIVDO,1,1,4,B,8>jR06@0Bk3:wOli;<`WPhh<1rqVBQf2V@Pdt0J82avIM2b<<Rv1t<ot=@1,2*54")         \
+  ROW(HDG, hdg, '$', no_merge, vessel, no_write, no_record_write, "$SDHDG,229.8,,,1.3,E*36")     \
+  ROW(HDM, hdm, '$', no_merge, vessel, no_write, no_record_write, "$HEHDM,311.40,M*18")          \
+  ROW(THS, ths, '$', no_merge, vessel, no_write, no_record_write, "$HETHS,316.70,E*1A")          \
+  ROW(ROT, rot, '$', no_merge, vessel, no_write, no_record_write, "$HEROT,0.0,A*2B")             \
+  ROW(RSA, rsa, '$', no_merge, vessel, no_write, no_record_write, "$IIRSA,10.5,A,,V*4D")         \
+  ROW(DBT, depth, '$', no_merge, vessel, no_write, no_record_write,                              \
+      "$SDDBT,18.0,f,5.4,M,3.0,F*3D")                                                            \
+  ROW(DBS, depth, '$', no_merge, vessel, no_write, no_record_write,                              \
+      "$SDDBS,19.3,f,5.8,M,3.2,F*36")                                                            \
+  ROW(DBK, depth, '$', no_merge, vessel, no_write, no_record_write,                              \
+      "$SDDBK,16.7,f,5.0,M,2.8,F*26")                                                            \
+  ROW(DPT, dpt, '$', no_merge, vessel, no_write, no_record_write, "$SDDPT,5.3,0.4,*79")          \
+  ROW(MTW, mtw, '$', no_merge, vessel, no_write, no_record_write, "$INMTW,17.9,C*1B")            \
+  ROW(VHW, vhw, '$', no_merge, vessel, no_write, no_record_write,                                \
+      "$SDVHW,231.3,T,229.9,M,6.6,N,12.3,K*71")                                                  \
+  ROW(VLW, vlw, '$', no_merge, vessel, no_write, no_record_write,                                \
+      "$SDVLW,,N,545.6,N,1109.4,N,393.6,N*44")                                                   \
+  ROW(MWV, mwv, '$', no_merge, vessel, no_write, no_record_write, "$WIMWV,57.5,R,13.0,N,A*26")   \
+  ROW(MWD, mwd, '$', no_merge, vessel, no_write, no_record_write,                                \
+      "$WIMWD,328.2,T,326.8,M,11.2,N,5.8,M*61")                                                  \
+  ROW(VWR, wind, '$', no_merge, vessel, no_write, no_record_write,                               \
+      "$IIVWR,045.0,L,12.6,N,6.5,M,23.3,K*52")                                                   \
+  ROW(VWT, wind, '$', no_merge, vessel, no_write, no_record_write,                               \
+      "$IIVWT,030.0,R,10.1,N,5.2,M,18.7,K*45")                                                   \
+  ROW(XDR, xdr, '$', no_merge, vessel, no_write, no_record_write,                                \
+      "$IIXDR,C,,C,AIRTEMP,A,-1.0,D,HEEL,A,2.9,D,TRIM,P,,B,BARO,A,-3.9,D,RUDDER*29")             \
+  ROW(XTE, xte, '$', no_merge, vessel, no_write, no_record_write, "$GPXTE,A,A,0.67,L,N*6F")      \
+  ROW(BOD, bod, '$', no_merge, vessel, no_write, no_record_write,                                \
+      "$GPBOD,099.3,T,105.6,M,POINTB,POINTA*45")                                                 \
+  ROW(RMB, rmb, '$', no_merge, vessel, no_write, no_record_write,                                \
+      "$GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V*20")                     \
+  ROW(APB, apb, '$', no_merge, vessel, no_write, no_record_write,                                \
+      "$GPAPB,A,A,0.10,R,N,V,V,011,M,DEST,011,M,011,M*3C")                                       \
+  ROW(AAM, aam, '$', no_merge, vessel, no_write, no_record_write, "$GPAAM,A,A,0.10,N,WPTNME*32") \
+  ROW(BWC, bwc, '$', no_merge, vessel, no_write, no_record_write,                                \
+      "$GPBWC,220516,5130.02,N,00046.34,W,213.8,T,218.0,M,0004.6,N,EGLM*21")                     \
+  ROW(BWR, bwc, '$', no_merge, vessel, no_write, no_record_write,                                \
+      "$GPBWR,220516,5130.02,N,00046.34,W,213.8,T,218.0,M,0004.6,N,EGLM*30")                     \
+  ROW(WPL, wpl, '$', no_merge, vessel, no_write, no_record_write,                                \
+      "$GPWPL,4917.16,N,12310.64,W,003*65")                                                      \
+  ROW(RTE, rte, '$', no_merge, vessel, no_write, no_record_write,                                \
+      "$GPRTE,2,1,c,0,W3IWI,DRIVWY,32CEDR,32-29,32BKLD,32-I95,32-US1,BW-32,BW-198*69")
 
 // ROW(CODE, address, message, record, sample), one a maker's kind: its sentences' address,
 // and where the maker's sentences of one address differ by their first field, that field.
