@@ -279,3 +279,24 @@ TEST(Instruments, RoutesAndWaypointsWithinTheirTables) {
   EXPECT_EQ(std::string(v.destination), "EGLM");
   EXPECT_NEAR(v.destination_longitude.value, -(46.34 / 60), 1e-12);
 }
+
+// Every instrument and route sentence of the plotter's log (3,640 of them), read and written
+// again from its record: the same bytes, its empty sentences of an inactive route too.
+TEST(Instruments, ThePlottersSentencesWrittenAgainByteForByte) {
+  std::ifstream in(std::string(NMEA_TEST_SHARED_DATA_DIR) + "/marine/bundg_zeus_9.log");
+  int written = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    nmea_sentence s;
+    if (nmea_read_sentence(line.data(), static_cast<int>(line.size()), &s, 0) != NMEA_READ_OK ||
+        s.kind < NMEA_KIND_HDG) {
+      continue;
+    }
+    char out[NMEA_READ_MAX + 3];
+    const int n = nmea_write_sentence(out, sizeof out, &s);
+    ASSERT_GT(n, 2) << line;
+    EXPECT_EQ(std::string(out, static_cast<std::size_t>(n)), line + "\r\n");
+    ++written;
+  }
+  EXPECT_EQ(written, 3640);
+}

@@ -2,6 +2,7 @@
 // radius in nautical miles (kept in metres) and the waypoint.
 //   $GPAAM,A,A,0.10,N,WPTNME*32
 #include "kinds/instrument_fields.h"
+#include "kinds/instrument_write.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
 #include "state/vessel_merge.h"
@@ -31,6 +32,20 @@ void merge_aam_vessel(const nmea_sentence& s, nmea_vessel* v) {
     v->arrival = r.arrival;
     v->perpendicular = r.perpendicular;
   }
+}
+
+int write_aam_record(char* area, int capacity, const nmea_sentence& s) {
+  const nmea_aam& r = s.as.aam;
+  const bool arrival = (r.present & NMEA_AAM_ARRIVAL) != 0;
+  return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
+    put_start(w, '$', talker_of(s, "GP"), "AAM");
+    put_status(w, arrival ? r.arrival : 0);
+    put_status(w, arrival ? r.perpendicular : 0);
+    put_value_unit<2>(w, (r.present & NMEA_AAM_RADIUS) != 0,
+                      r.radius / NMEA_METRES_PER_NAUTICAL_MILE, 'N');
+    put_waypoint(w, (r.present & NMEA_AAM_WAYPOINT) != 0, r.waypoint);
+    return w;
+  });
 }
 
 }  // namespace nmea::detail

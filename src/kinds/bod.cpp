@@ -2,6 +2,7 @@
 // waypoints' identifiers (the origin empty in GOTO mode).
 //   $GPBOD,099.3,T,105.6,M,POINTB,POINTA*48
 #include "kinds/instrument_fields.h"
+#include "kinds/instrument_write.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
 #include "state/vessel_merge.h"
@@ -27,6 +28,20 @@ void merge_bod_vessel(const nmea_sentence& s, nmea_vessel* v) {
   if ((r.present & NMEA_BOD_DESTINATION) != 0)
     copy_text(v->destination, r.destination, sizeof v->destination);
   if ((r.present & NMEA_BOD_ORIGIN) != 0) copy_text(v->origin, r.origin, sizeof v->origin);
+}
+
+int write_bod_record(char* area, int capacity, const nmea_sentence& s) {
+  const nmea_bod& r = s.as.bod;
+  return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
+    put_start(w, '$', talker_of(s, "GP"), "BOD");
+    put_angle(w, (r.present & NMEA_BOD_TRUE) != 0, r.bearing_true);
+    put_char_field(w, 'T');
+    put_angle(w, (r.present & NMEA_BOD_MAGNETIC) != 0, r.bearing_magnetic);
+    put_char_field(w, 'M');
+    put_waypoint(w, (r.present & NMEA_BOD_DESTINATION) != 0, r.destination);
+    put_waypoint(w, (r.present & NMEA_BOD_ORIGIN) != 0, r.origin);
+    return w;
+  });
 }
 
 }  // namespace nmea::detail

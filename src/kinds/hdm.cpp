@@ -1,6 +1,7 @@
 // HDM, heading, degrees magnetic.
 //   $HEHDM,311.40,M*18
 #include "kinds/instrument_fields.h"
+#include "kinds/instrument_write.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
 #include "state/vessel_merge.h"
@@ -18,6 +19,16 @@ int read_hdm_sentence(const Sentence& s, nmea_sentence* out) {
 
 void merge_hdm_vessel(const nmea_sentence& s, nmea_vessel* v) {
   set_if(v->heading_magnetic, s.as.hdm.present, NMEA_HDM_HEADING, s.as.hdm.heading, s);
+}
+
+int write_hdm_record(char* area, int capacity, const nmea_sentence& s) {
+  const nmea_hdm& r = s.as.hdm;
+  return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
+    put_start(w, '$', talker_of(s, "HC"), "HDM");
+    put_angle(w, (r.present & NMEA_HDM_HEADING) != 0, r.heading);
+    put_char_field(w, 'M');
+    return w;
+  });
 }
 
 }  // namespace nmea::detail

@@ -2,6 +2,7 @@
 // (F) is converted.
 //   $INMTW,17.9,C*1B
 #include "kinds/instrument_fields.h"
+#include "kinds/instrument_write.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
 #include "state/vessel_merge.h"
@@ -29,6 +30,15 @@ int read_mtw_sentence(const Sentence& s, nmea_sentence* out) {
 
 void merge_mtw_vessel(const nmea_sentence& s, nmea_vessel* v) {
   set_if(v->water_temperature, s.as.mtw.present, NMEA_MTW_TEMPERATURE, s.as.mtw.temperature, s);
+}
+
+int write_mtw_record(char* area, int capacity, const nmea_sentence& s) {
+  const nmea_mtw& r = s.as.mtw;
+  return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
+    put_start(w, '$', talker_of(s, "YX"), "MTW");
+    put_value_unit<1>(w, (r.present & NMEA_MTW_TEMPERATURE) != 0, r.temperature, 'C');
+    return w;
+  });
 }
 
 }  // namespace nmea::detail

@@ -1,6 +1,7 @@
 // MWD, the direction the wind blows from, true and magnetic, and its speed in knots and m/s.
 //   $WIMWD,328.2,T,326.8,M,11.2,N,5.8,M*61
 #include "kinds/instrument_fields.h"
+#include "kinds/instrument_write.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
 #include "state/vessel_merge.h"
@@ -30,6 +31,25 @@ void merge_mwd_vessel(const nmea_sentence& s, nmea_vessel* v) {
   set_if(v->wind_direction_true, r.present, NMEA_MWD_TRUE, r.direction_true, s);
   set_if(v->wind_direction_magnetic, r.present, NMEA_MWD_MAGNETIC, r.direction_magnetic, s);
   set_if(v->wind_speed, r.present, NMEA_MWD_SPEED, r.speed, s);
+}
+
+int write_mwd_record(char* area, int capacity, const nmea_sentence& s) {
+  const nmea_mwd& r = s.as.mwd;
+  const bool speed = (r.present & NMEA_MWD_SPEED) != 0;
+  const bool knots = (r.present & NMEA_MWD_KNOTS) != 0 || speed;
+  const bool mps = (r.present & NMEA_MWD_MPS) != 0 || speed;
+  const double k = (r.present & NMEA_MWD_KNOTS) != 0 ? r.knots : r.speed / NMEA_MPS_PER_KNOT;
+  const double m = (r.present & NMEA_MWD_MPS) != 0 ? r.mps : r.speed;
+  return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
+    put_start(w, '$', talker_of(s, "WI"), "MWD");
+    put_angle(w, (r.present & NMEA_MWD_TRUE) != 0, r.direction_true);
+    put_char_field(w, 'T');
+    put_angle(w, (r.present & NMEA_MWD_MAGNETIC) != 0, r.direction_magnetic);
+    put_char_field(w, 'M');
+    put_value_unit<1>(w, knots, k, 'N');
+    put_value_unit<1>(w, mps, m, 'M');
+    return w;
+  });
 }
 
 }  // namespace nmea::detail

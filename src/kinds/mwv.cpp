@@ -2,6 +2,7 @@
 // and its status: a status V keeps the status alone.
 //   $WIMWV,57.5,R,13.0,N,A*26
 #include "kinds/instrument_fields.h"
+#include "kinds/instrument_write.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
 #include "state/vessel_merge.h"
@@ -43,6 +44,25 @@ void merge_mwv_vessel(const nmea_sentence& s, nmea_vessel* v) {
          s);
   set_if(apparent ? v->apparent_wind_speed : v->true_wind_speed, r.present, NMEA_MWV_SPEED, r.speed,
          s);
+}
+
+int write_mwv_record(char* area, int capacity, const nmea_sentence& s) {
+  const nmea_mwv& r = s.as.mwv;
+  const bool angle = (r.present & NMEA_MWV_ANGLE) != 0;
+  const bool speed = (r.present & NMEA_MWV_SPEED) != 0;
+  const char unit = speed && r.unit != 0 ? r.unit : 'N';
+  if (unit != 'N' && unit != 'K' && unit != 'M') return kTooLong;
+  const double sent = speed && r.unit != 0 ? r.as_sent : r.speed / NMEA_MPS_PER_KNOT;
+  const char reference = r.reference != 0 ? r.reference : 'R';
+  if (reference != 'R' && reference != 'T') return kTooLong;
+  return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
+    put_start(w, '$', talker_of(s, "WI"), "MWV");
+    put_angle(w, angle, r.angle);
+    put_char_field(w, reference);
+    put_value_unit<1>(w, speed, sent, unit);
+    put_char_field(w, r.status != 0 ? r.status : (angle || speed ? 'A' : 'V'));
+    return w;
+  });
 }
 
 }  // namespace nmea::detail

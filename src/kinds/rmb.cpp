@@ -4,6 +4,7 @@
 // metres and metres a second.
 //   $GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V*20
 #include "kinds/instrument_fields.h"
+#include "kinds/instrument_write.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
 #include "state/vessel_merge.h"
@@ -57,6 +58,28 @@ void merge_rmb_vessel(const nmea_sentence& s, nmea_vessel* v) {
     copy_text(v->destination, r.destination, sizeof v->destination);
   if ((r.present & NMEA_RMB_ORIGIN) != 0) copy_text(v->origin, r.origin, sizeof v->origin);
   if ((r.present & NMEA_RMB_ARRIVAL) != 0) v->arrival = r.arrival;
+}
+
+int write_rmb_record(char* area, int capacity, const nmea_sentence& s) {
+  const nmea_rmb& r = s.as.rmb;
+  const bool error = (r.present & NMEA_RMB_ERROR) != 0;
+  if (error && !(r.cross_track >= 0)) return kTooLong;
+  const double nm = NMEA_METRES_PER_NAUTICAL_MILE;
+  return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
+    put_start(w, '$', talker_of(s, "GP"), "RMB");
+    put_status(w, (r.present & NMEA_RMB_STATUS) != 0 ? r.status : 0);
+    put_real_or_empty<2>(w, error, r.cross_track / nm);
+    put_letter_or_empty(w, error ? r.steer : 0);
+    put_waypoint(w, (r.present & NMEA_RMB_ORIGIN) != 0, r.origin);
+    put_waypoint(w, (r.present & NMEA_RMB_DESTINATION) != 0, r.destination);
+    put_record_position(w, (r.present & NMEA_RMB_POSITION) != 0, r.latitude, r.longitude);
+    put_real_or_empty<1>(w, (r.present & NMEA_RMB_RANGE) != 0, r.range / nm);
+    put_angle(w, (r.present & NMEA_RMB_BEARING) != 0, r.bearing);
+    put_real_or_empty<1>(w, (r.present & NMEA_RMB_CLOSING) != 0, r.closing / NMEA_MPS_PER_KNOT);
+    put_status(w, (r.present & NMEA_RMB_ARRIVAL) != 0 ? r.arrival : 0);
+    if ((r.present & NMEA_RMB_MODE) != 0) put_letter_or_empty(w, r.mode);
+    return w;
+  });
 }
 
 }  // namespace nmea::detail

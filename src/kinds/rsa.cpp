@@ -1,6 +1,7 @@
 // RSA, the rudder angles, starboard (or single) and port, each taken with its status A.
 //   $IIRSA,10.5,A,,V*4D
 #include "kinds/instrument_fields.h"
+#include "kinds/instrument_write.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
 #include "state/vessel_merge.h"
@@ -32,6 +33,20 @@ void merge_rsa_vessel(const nmea_sentence& s, nmea_vessel* v) {
   const nmea_rsa& r = s.as.rsa;
   set_if(v->rudder, r.present, NMEA_RSA_STARBOARD, r.starboard, s);
   set_if(v->rudder_port, r.present, NMEA_RSA_PORT, r.port, s);
+}
+
+int write_rsa_record(char* area, int capacity, const nmea_sentence& s) {
+  const nmea_rsa& r = s.as.rsa;
+  const bool starboard = (r.present & NMEA_RSA_STARBOARD) != 0;
+  const bool port = (r.present & NMEA_RSA_PORT) != 0;
+  return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
+    put_start(w, '$', talker_of(s, "II"), "RSA");
+    put_real_or_empty<1>(w, starboard, r.starboard);
+    put_char_field(w, starboard ? 'A' : 'V');
+    put_real_or_empty<1>(w, port, r.port);
+    put_char_field(w, port ? 'A' : 'V');
+    return w;
+  });
 }
 
 }  // namespace nmea::detail

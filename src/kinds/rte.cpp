@@ -4,6 +4,7 @@
 // and what it cut counted.
 //   $GPRTE,2,1,c,0,W3IWI,DRIVWY,32CEDR,32-29,32BKLD,32-I95,32-US1,BW-32,BW-198*69
 #include "kinds/instrument_fields.h"
+#include "kinds/instrument_write.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
 #include "state/vessel_merge.h"
@@ -60,6 +61,23 @@ void merge_rte_vessel(const nmea_sentence& s, nmea_vessel* v) {
     copy_text(v->route_waypoints[v->route_count++], r.waypoints[i], NMEA_WAYPOINT_MAX + 1);
   }
   v->route_complete = r.number == r.total;
+}
+
+int write_rte_record(char* area, int capacity, const nmea_sentence& s) {
+  const nmea_rte& r = s.as.rte;
+  if (r.total < 1 || r.total > 99 || r.number < 1 || r.number > r.total || r.count < 0 ||
+      r.count > NMEA_RTE_MAX || (r.mode != 'c' && r.mode != 'w')) {
+    return kTooLong;
+  }
+  return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
+    put_start(w, '$', talker_of(s, "GP"), "RTE");
+    put_int_field<1>(w, r.total);
+    put_int_field<1>(w, r.number);
+    put_char_field(w, r.mode);
+    put_waypoint(w, r.route[0] != '\0', r.route);
+    for (int i = 0; i < r.count; ++i) put_waypoint(w, true, r.waypoints[i]);
+    return w;
+  });
 }
 
 }  // namespace nmea::detail

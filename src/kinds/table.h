@@ -59,47 +59,44 @@
       "!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C")                                         \
   ROW(VDO, vdm, '!', no_merge, no_vessel, no_write, record_write,                                \
       "!AIVDO,1,1,4,B,8>jR06@0Bk3:wOli;<`WPhh<1rqVBQf2V@Pdt0J82avIM2b<<Rv1t<ot=@1,2*54")         \
-  ROW(HDG, hdg, '$', no_merge, vessel, no_write, no_record_write, "$SDHDG,229.8,,,1.3,E*36")     \
-  ROW(HDM, hdm, '$', no_merge, vessel, no_write, no_record_write, "$HEHDM,311.40,M*18")          \
-  ROW(THS, ths, '$', no_merge, vessel, no_write, no_record_write, "$HETHS,316.70,E*1A")          \
-  ROW(ROT, rot, '$', no_merge, vessel, no_write, no_record_write, "$HEROT,0.0,A*2B")             \
-  ROW(RSA, rsa, '$', no_merge, vessel, no_write, no_record_write, "$IIRSA,10.5,A,,V*4D")         \
-  ROW(DBT, depth, '$', no_merge, vessel, no_write, no_record_write,                              \
-      "$SDDBT,18.0,f,5.4,M,3.0,F*3D")                                                            \
-  ROW(DBS, depth, '$', no_merge, vessel, no_write, no_record_write,                              \
-      "$SDDBS,19.3,f,5.8,M,3.2,F*36")                                                            \
-  ROW(DBK, depth, '$', no_merge, vessel, no_write, no_record_write,                              \
-      "$SDDBK,16.7,f,5.0,M,2.8,F*26")                                                            \
-  ROW(DPT, dpt, '$', no_merge, vessel, no_write, no_record_write, "$SDDPT,5.3,0.4,*79")          \
-  ROW(MTW, mtw, '$', no_merge, vessel, no_write, no_record_write, "$INMTW,17.9,C*1B")            \
-  ROW(VHW, vhw, '$', no_merge, vessel, no_write, no_record_write,                                \
+  ROW(HDG, hdg, '$', no_merge, vessel, no_write, record_write, "$SDHDG,229.8,,,1.3,E*36")        \
+  ROW(HDM, hdm, '$', no_merge, vessel, no_write, record_write, "$HEHDM,311.40,M*18")             \
+  ROW(THS, ths, '$', no_merge, vessel, no_write, record_write, "$HETHS,316.70,E*1A")             \
+  ROW(ROT, rot, '$', no_merge, vessel, no_write, record_write, "$HEROT,0.0,A*2B")                \
+  ROW(RSA, rsa, '$', no_merge, vessel, no_write, record_write, "$IIRSA,10.5,A,,V*4D")            \
+  ROW(DBT, depth, '$', no_merge, vessel, no_write, record_write, "$SDDBT,18.0,f,5.4,M,3.0,F*3D") \
+  ROW(DBS, depth, '$', no_merge, vessel, no_write, record_write, "$SDDBS,19.3,f,5.8,M,3.2,F*36") \
+  ROW(DBK, depth, '$', no_merge, vessel, no_write, record_write, "$SDDBK,16.7,f,5.0,M,2.8,F*26") \
+  ROW(DPT, dpt, '$', no_merge, vessel, no_write, record_write, "$SDDPT,5.3,0.4,*79")             \
+  ROW(MTW, mtw, '$', no_merge, vessel, no_write, record_write, "$INMTW,17.9,C*1B")               \
+  ROW(VHW, vhw, '$', no_merge, vessel, no_write, record_write,                                   \
       "$SDVHW,231.3,T,229.9,M,6.6,N,12.3,K*71")                                                  \
-  ROW(VLW, vlw, '$', no_merge, vessel, no_write, no_record_write,                                \
+  ROW(VLW, vlw, '$', no_merge, vessel, no_write, record_write,                                   \
       "$SDVLW,,N,545.6,N,1109.4,N,393.6,N*44")                                                   \
-  ROW(MWV, mwv, '$', no_merge, vessel, no_write, no_record_write, "$WIMWV,57.5,R,13.0,N,A*26")   \
-  ROW(MWD, mwd, '$', no_merge, vessel, no_write, no_record_write,                                \
+  ROW(MWV, mwv, '$', no_merge, vessel, no_write, record_write, "$WIMWV,57.5,R,13.0,N,A*26")      \
+  ROW(MWD, mwd, '$', no_merge, vessel, no_write, record_write,                                   \
       "$WIMWD,328.2,T,326.8,M,11.2,N,5.8,M*61")                                                  \
-  ROW(VWR, wind, '$', no_merge, vessel, no_write, no_record_write,                               \
+  ROW(VWR, wind, '$', no_merge, vessel, no_write, record_write,                                  \
       "$IIVWR,045.0,L,12.6,N,6.5,M,23.3,K*52")                                                   \
-  ROW(VWT, wind, '$', no_merge, vessel, no_write, no_record_write,                               \
+  ROW(VWT, wind, '$', no_merge, vessel, no_write, record_write,                                  \
       "$IIVWT,030.0,R,10.1,N,5.2,M,18.7,K*45")                                                   \
-  ROW(XDR, xdr, '$', no_merge, vessel, no_write, no_record_write,                                \
+  ROW(XDR, xdr, '$', no_merge, vessel, no_write, record_write,                                   \
       "$IIXDR,C,,C,AIRTEMP,A,-1.0,D,HEEL,A,2.9,D,TRIM,P,,B,BARO,A,-3.9,D,RUDDER*29")             \
-  ROW(XTE, xte, '$', no_merge, vessel, no_write, no_record_write, "$GPXTE,A,A,0.67,L,N*6F")      \
-  ROW(BOD, bod, '$', no_merge, vessel, no_write, no_record_write,                                \
+  ROW(XTE, xte, '$', no_merge, vessel, no_write, record_write, "$GPXTE,A,A,0.67,L,N*6F")         \
+  ROW(BOD, bod, '$', no_merge, vessel, no_write, record_write,                                   \
       "$GPBOD,099.3,T,105.6,M,POINTB,POINTA*45")                                                 \
-  ROW(RMB, rmb, '$', no_merge, vessel, no_write, no_record_write,                                \
+  ROW(RMB, rmb, '$', no_merge, vessel, no_write, record_write,                                   \
       "$GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V*20")                     \
-  ROW(APB, apb, '$', no_merge, vessel, no_write, no_record_write,                                \
+  ROW(APB, apb, '$', no_merge, vessel, no_write, record_write,                                   \
       "$GPAPB,A,A,0.10,R,N,V,V,011,M,DEST,011,M,011,M*3C")                                       \
-  ROW(AAM, aam, '$', no_merge, vessel, no_write, no_record_write, "$GPAAM,A,A,0.10,N,WPTNME*32") \
-  ROW(BWC, bwc, '$', no_merge, vessel, no_write, no_record_write,                                \
+  ROW(AAM, aam, '$', no_merge, vessel, no_write, record_write, "$GPAAM,A,A,0.10,N,WPTNME*32")    \
+  ROW(BWC, bwc, '$', no_merge, vessel, no_write, record_write,                                   \
       "$GPBWC,220516,5130.02,N,00046.34,W,213.8,T,218.0,M,0004.6,N,EGLM*21")                     \
-  ROW(BWR, bwc, '$', no_merge, vessel, no_write, no_record_write,                                \
+  ROW(BWR, bwc, '$', no_merge, vessel, no_write, record_write,                                   \
       "$GPBWR,220516,5130.02,N,00046.34,W,213.8,T,218.0,M,0004.6,N,EGLM*30")                     \
-  ROW(WPL, wpl, '$', no_merge, vessel, no_write, no_record_write,                                \
+  ROW(WPL, wpl, '$', no_merge, vessel, no_write, record_write,                                   \
       "$GPWPL,4917.16,N,12310.64,W,003*65")                                                      \
-  ROW(RTE, rte, '$', no_merge, vessel, no_write, no_record_write,                                \
+  ROW(RTE, rte, '$', no_merge, vessel, no_write, record_write,                                   \
       "$GPRTE,2,1,c,0,W3IWI,DRIVWY,32CEDR,32-29,32BKLD,32-I95,32-US1,BW-32,BW-198*69")
 
 // ROW(CODE, address, message, record, sample), one a maker's kind: its sentences' address,

@@ -2,6 +2,7 @@
 // and speed in knots, m/s and km/h.
 //   $IIVWR,045.0,L,12.6,N,6.5,M,23.3,K*52
 #include "kinds/instrument_fields.h"
+#include "kinds/instrument_write.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
 #include "state/vessel_merge.h"
@@ -42,6 +43,25 @@ void merge_wind_vessel(const nmea_sentence& s, nmea_vessel* v) {
          r.angle < 0 ? 360 + r.angle : r.angle, s);
   set_if(apparent ? v->apparent_wind_speed : v->true_wind_speed, r.present, NMEA_WIND_SPEED,
          r.speed, s);
+}
+
+int write_wind_record(char* area, int capacity, const nmea_sentence& s) {
+  const nmea_wind& r = s.as.wind;
+  const bool angle = (r.present & NMEA_WIND_ANGLE) != 0;
+  if (angle && !(r.angle >= -180 && r.angle <= 180)) return kTooLong;
+  const bool speed = (r.present & NMEA_WIND_SPEED) != 0;
+  const auto unit = [&](unsigned bit, double sent, double per_mps) {
+    return (r.present & bit) != 0 ? sent : r.speed * per_mps;
+  };
+  return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
+    put_start(w, '$', talker_of(s, "II"), s.kind == NMEA_KIND_VWT ? "VWT" : "VWR");
+    put_real_or_empty<1>(w, angle, r.angle < 0 ? -r.angle : r.angle);
+    put_letter_or_empty(w, angle ? (r.angle < 0 ? 'L' : 'R') : 0);
+    put_value_unit<1>(w, speed, unit(NMEA_WIND_KNOTS, r.knots, 1 / NMEA_MPS_PER_KNOT), 'N');
+    put_value_unit<1>(w, speed, unit(NMEA_WIND_MPS, r.mps, 1), 'M');
+    put_value_unit<1>(w, speed, unit(NMEA_WIND_KMH, r.kmh, NMEA_KMH_PER_MPS), 'K');
+    return w;
+  });
 }
 
 }  // namespace nmea::detail

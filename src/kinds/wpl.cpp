@@ -1,6 +1,7 @@
 // WPL, a waypoint's position and name: into the vessel's table of waypoints heard.
 //   $GPWPL,4917.16,N,12310.64,W,003*65
 #include "kinds/instrument_fields.h"
+#include "kinds/instrument_write.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
 #include "state/vessel_merge.h"
@@ -36,6 +37,16 @@ void merge_wpl_vessel(const nmea_sentence& s, nmea_vessel* v) {
   }
   entry->latitude = r.latitude;
   entry->longitude = r.longitude;
+}
+
+int write_wpl_record(char* area, int capacity, const nmea_sentence& s) {
+  const nmea_wpl& r = s.as.wpl;
+  return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
+    put_start(w, '$', talker_of(s, "GP"), "WPL");
+    put_record_position(w, (r.present & NMEA_WPL_POSITION) != 0, r.latitude, r.longitude);
+    put_waypoint(w, (r.present & NMEA_WPL_NAME) != 0, r.name);
+    return w;
+  });
 }
 
 }  // namespace nmea::detail

@@ -3,6 +3,7 @@
 // are counted in `dropped`.
 //   $IIXDR,C,,C,AIRTEMP,A,-1.0,D,HEEL,A,2.9,D,TRIM,P,,B,BARO,A,-3.9,D,RUDDER*29
 #include "kinds/instrument_fields.h"
+#include "kinds/instrument_write.h"
 #include "kinds/kind.h"
 #include "kinds/table.h"
 #include "state/vessel_merge.h"
@@ -81,6 +82,30 @@ void merge_xdr_vessel(const nmea_sentence& s, nmea_vessel* v) {
     entry->unit = t.unit;
     set(entry->reading, t.value, s);
   }
+}
+
+// Values with as few decimals as give them to four, the precision of a pressure in bars.
+int write_xdr_record(char* area, int capacity, const nmea_sentence& s) {
+  const nmea_xdr& r = s.as.xdr;
+  if (r.count < 0 || r.count > NMEA_XDR_MAX) return kTooLong;
+  for (int i = 0; i < r.count; ++i) {
+    const nmea_transducer& t = r.transducers[i];
+    if (t.type < 'A' || t.type > 'Z' || !field_text(t.name) ||
+        std::memchr(t.name, '\0', sizeof t.name) == nullptr) {
+      return kTooLong;
+    }
+  }
+  return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
+    put_start(w, '$', talker_of(s, "II"), "XDR");
+    for (int i = 0; i < r.count; ++i) {
+      const nmea_transducer& t = r.transducers[i];
+      put_char_field(w, t.type);
+      put_short_real(w, t.given != 0, t.value);
+      put_letter_or_empty(w, t.unit);
+      put_text_field(w, t.name);
+    }
+    return w;
+  });
 }
 
 }  // namespace nmea::detail
