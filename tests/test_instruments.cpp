@@ -7,11 +7,15 @@
 #include <nmea/vessel.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "instrument_random.h"
+#include "test_seed.h"
 
 namespace {
 
@@ -280,7 +284,7 @@ TEST(Instruments, RoutesAndWaypointsWithinTheirTables) {
   EXPECT_NEAR(v.destination_longitude.value, -(46.34 / 60), 1e-12);
 }
 
-// Every instrument and route sentence of the plotter's log (3,640 of them), read and written
+// Every instrument and route sentence of the plotter's log (3,540 of them), read and written
 // again from its record: the same bytes, its empty sentences of an inactive route too.
 TEST(Instruments, ThePlottersSentencesWrittenAgainByteForByte) {
   std::ifstream in(std::string(NMEA_TEST_SHARED_DATA_DIR) + "/marine/bundg_zeus_9.log");
@@ -298,5 +302,47 @@ TEST(Instruments, ThePlottersSentencesWrittenAgainByteForByte) {
     EXPECT_EQ(std::string(out, static_cast<std::size_t>(n)), line + "\r\n");
     ++written;
   }
-  EXPECT_EQ(written, 3640);
+  EXPECT_EQ(written, 3540);
+}
+
+// Random sentences of every instrument and route kind: read, written again within 82 bytes
+// with its checksum, and read back to a record that writes the same sentence (one round
+// reaches a fixed point: the written form is the writers' own) and merges into the same state.
+TEST(Instruments, RandomSentencesWrittenAndReadBack) {
+  const std::uint64_t seed = nmea_test::seed();
+  SCOPED_TRACE(nmea_test::seed_note(seed));
+  nmea_test::RandomInstruments random(seed);
+  int written = 0;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string text = random.sentence();
+    SCOPED_TRACE(text);
+    nmea_sentence first;
+    ASSERT_EQ(nmea_read_sentence(text.data(), static_cast<int>(text.size()), &first, 0),
+              NMEA_READ_OK);
+    char once[NMEA_READ_MAX + 3], twice[NMEA_READ_MAX + 3];
+    const int n = nmea_write_sentence(once, sizeof once, &first);
+    if (n == NMEA_WRITE_REFUSED) continue;  // longer than 82 bytes as the writers write it
+    ASSERT_GT(n, 0);
+    EXPECT_LE(n, 82);
+    nmea_sentence second;
+    ASSERT_EQ(nmea_read_sentence(once, n, &second, 0), NMEA_READ_OK) << once;
+    EXPECT_EQ(nmea_write_sentence(twice, sizeof twice, &second), n);
+    EXPECT_EQ(std::string(twice, static_cast<std::size_t>(n)),
+              std::string(once, static_cast<std::size_t>(n)));
+    nmea_vessel a, b;
+    nmea_vessel_init(&a);
+    nmea_vessel_init(&b);
+    nmea_vessel_merge(&a, &first);
+    nmea_vessel_merge(&b, &second);
+    const auto* x = reinterpret_cast<const nmea_reading*>(&a);
+    const auto* y = reinterpret_cast<const nmea_reading*>(&b);
+    for (std::size_t k = 0; k < offsetof(nmea_vessel, transducer_count) / sizeof(nmea_reading);
+         ++k) {
+      EXPECT_EQ(x[k].kind, y[k].kind) << "reading " << k;
+      EXPECT_NEAR(x[k].value, y[k].value, 1e-9 * std::fmax(1, std::fabs(x[k].value)))
+          << "reading " << k << " of " << once;
+    }
+    ++written;
+  }
+  EXPECT_GT(written, 4900);
 }

@@ -36,8 +36,10 @@ void merge_mwd_vessel(const nmea_sentence& s, nmea_vessel* v) {
 int write_mwd_record(char* area, int capacity, const nmea_sentence& s) {
   const nmea_mwd& r = s.as.mwd;
   const bool speed = (r.present & NMEA_MWD_SPEED) != 0;
-  const bool knots = (r.present & NMEA_MWD_KNOTS) != 0 || speed;
-  const bool mps = (r.present & NMEA_MWD_MPS) != 0 || speed;
+  // The units as sent; where none was (a record made, not read), both from the speed.
+  const bool made = speed && (r.present & (NMEA_MWD_KNOTS | NMEA_MWD_MPS)) == 0;
+  const bool knots = (r.present & NMEA_MWD_KNOTS) != 0 || made;
+  const bool mps = (r.present & NMEA_MWD_MPS) != 0 || made;
   const double k = (r.present & NMEA_MWD_KNOTS) != 0 ? r.knots : r.speed / NMEA_MPS_PER_KNOT;
   const double m = (r.present & NMEA_MWD_MPS) != 0 ? r.mps : r.speed;
   return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {

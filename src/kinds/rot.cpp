@@ -27,7 +27,7 @@ int write_rot_record(char* area, int capacity, const nmea_sentence& s) {
   return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
     put_start(w, '$', talker_of(s, "HE"), "ROT");
     put_real_or_empty<1>(w, (r.present & NMEA_ROT_RATE) != 0, r.rate);
-    put_status(w, (r.present & NMEA_ROT_STATUS) != 0 ? r.status : 'V');
+    put_status(w, (r.present & NMEA_ROT_STATUS) != 0 ? r.status : 0);
     return w;
   });
 }

@@ -28,7 +28,7 @@ int write_ths_record(char* area, int capacity, const nmea_sentence& s) {
   return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
     put_start(w, '$', talker_of(s, "HE"), "THS");
     put_angle(w, (r.present & NMEA_THS_HEADING) != 0, r.heading);
-    put_letter_or_empty(w, (r.present & NMEA_THS_MODE) != 0 ? r.mode : 'V');
+    put_letter_or_empty(w, (r.present & NMEA_THS_MODE) != 0 ? r.mode : 0);
     return w;
   });
 }

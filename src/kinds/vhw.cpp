@@ -36,9 +36,10 @@ void merge_vhw_vessel(const nmea_sentence& s, nmea_vessel* v) {
 int write_vhw_record(char* area, int capacity, const nmea_sentence& s) {
   const nmea_vhw& r = s.as.vhw;
   const bool speed = (r.present & NMEA_VHW_SPEED) != 0;
-  const bool knots =
-      (r.present & NMEA_VHW_KNOTS) != 0 || (speed && (r.present & NMEA_VHW_KMH) == 0);
-  const bool kmh = (r.present & NMEA_VHW_KMH) != 0 || (speed && (r.present & NMEA_VHW_KNOTS) == 0);
+  // The units as sent; where none was (a record made, not read), both from the speed.
+  const bool made = speed && (r.present & (NMEA_VHW_KNOTS | NMEA_VHW_KMH)) == 0;
+  const bool knots = (r.present & NMEA_VHW_KNOTS) != 0 || made;
+  const bool kmh = (r.present & NMEA_VHW_KMH) != 0 || made;
   const double k = (r.present & NMEA_VHW_KNOTS) != 0 ? r.knots : r.speed / NMEA_MPS_PER_KNOT;
   const double h = (r.present & NMEA_VHW_KMH) != 0 ? r.kmh : r.speed * NMEA_KMH_PER_MPS;
   return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {

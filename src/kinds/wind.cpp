@@ -49,7 +49,10 @@ int write_wind_record(char* area, int capacity, const nmea_sentence& s) {
   const nmea_wind& r = s.as.wind;
   const bool angle = (r.present & NMEA_WIND_ANGLE) != 0;
   if (angle && !(r.angle >= -180 && r.angle <= 180)) return kTooLong;
-  const bool speed = (r.present & NMEA_WIND_SPEED) != 0;
+  // The units as sent; where none was (a record made, not read), all three from the speed.
+  const bool made = (r.present & NMEA_WIND_SPEED) != 0 &&
+                    (r.present & (NMEA_WIND_KNOTS | NMEA_WIND_MPS | NMEA_WIND_KMH)) == 0;
+  const auto given = [&](unsigned bit) { return made || (r.present & bit) != 0; };
   const auto unit = [&](unsigned bit, double sent, double per_mps) {
     return (r.present & bit) != 0 ? sent : r.speed * per_mps;
   };
@@ -57,9 +60,10 @@ int write_wind_record(char* area, int capacity, const nmea_sentence& s) {
     put_start(w, '$', talker_of(s, "II"), s.kind == NMEA_KIND_VWT ? "VWT" : "VWR");
     put_real_or_empty<1>(w, angle, r.angle < 0 ? -r.angle : r.angle);
     put_letter_or_empty(w, angle ? (r.angle < 0 ? 'L' : 'R') : 0);
-    put_value_unit<1>(w, speed, unit(NMEA_WIND_KNOTS, r.knots, 1 / NMEA_MPS_PER_KNOT), 'N');
-    put_value_unit<1>(w, speed, unit(NMEA_WIND_MPS, r.mps, 1), 'M');
-    put_value_unit<1>(w, speed, unit(NMEA_WIND_KMH, r.kmh, NMEA_KMH_PER_MPS), 'K');
+    put_value_unit<1>(w, given(NMEA_WIND_KNOTS),
+                      unit(NMEA_WIND_KNOTS, r.knots, 1 / NMEA_MPS_PER_KNOT), 'N');
+    put_value_unit<1>(w, given(NMEA_WIND_MPS), unit(NMEA_WIND_MPS, r.mps, 1), 'M');
+    put_value_unit<1>(w, given(NMEA_WIND_KMH), unit(NMEA_WIND_KMH, r.kmh, NMEA_KMH_PER_MPS), 'K');
     return w;
   });
 }
