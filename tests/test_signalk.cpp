@@ -13,11 +13,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "instrument_random.h"
+#include "test_seed.h"
 
 namespace {
 
@@ -48,12 +52,12 @@ std::map<std::string, double> expected(const nmea_sentence& s) {
     case NMEA_KIND_DPT: {
       const nmea_dpt& r = s.as.dpt;
       const bool depth = (r.present & NMEA_DPT_DEPTH) != 0;
-      const bool offset = depth && (r.present & NMEA_DPT_OFFSET) != 0;
+      const bool offset = (r.present & NMEA_DPT_OFFSET) != 0;
       put(depth, "environment.depth.belowTransducer", r.depth);
       put(offset && r.offset > 0, "environment.depth.surfaceToTransducer", r.offset);
-      put(offset && r.offset > 0, "environment.depth.belowSurface", r.depth + r.offset);
+      put(depth && offset && r.offset > 0, "environment.depth.belowSurface", r.depth + r.offset);
       put(offset && r.offset < 0, "environment.depth.transducerToKeel", -r.offset);
-      put(offset && r.offset < 0, "environment.depth.belowKeel", r.depth + r.offset);
+      put(depth && offset && r.offset < 0, "environment.depth.belowKeel", r.depth + r.offset);
       break;
     }
     case NMEA_KIND_HDG: {
@@ -105,6 +109,89 @@ std::map<std::string, double> expected(const nmea_sentence& s) {
       put((r.present & NMEA_MWD_SPEED) != 0, "environment.wind.speedTrue", r.speed);
       break;
     }
+    case NMEA_KIND_HDM:
+      put((s.as.hdm.present & NMEA_HDM_HEADING) != 0, "navigation.headingMagnetic",
+          s.as.hdm.heading * kRadians);
+      break;
+    case NMEA_KIND_ROT:
+      put((s.as.rot.present & NMEA_ROT_RATE) != 0 && s.as.rot.status == 'A',
+          "navigation.rateOfTurn", s.as.rot.rate * kRadians / 60);
+      break;
+    case NMEA_KIND_RSA:
+      put((s.as.rsa.present & NMEA_RSA_STARBOARD) != 0, "steering.rudderAngle",
+          s.as.rsa.starboard * kRadians);
+      break;
+    case NMEA_KIND_VWR:
+    case NMEA_KIND_VWT: {
+      const nmea_wind& r = s.as.wind;
+      const bool apparent = s.kind == NMEA_KIND_VWR;
+      put((r.present & NMEA_WIND_ANGLE) != 0,
+          apparent ? "environment.wind.angleApparent" : "environment.wind.angleTrueWater",
+          r.angle * kRadians);
+      put((r.present & NMEA_WIND_SPEED) != 0,
+          apparent ? "environment.wind.speedApparent" : "environment.wind.speedTrue", r.speed);
+      break;
+    }
+    case NMEA_KIND_XTE: {
+      const nmea_xte& r = s.as.xte;
+      put((r.present & NMEA_XTE_ERROR) != 0, "navigation.courseRhumbline.crossTrackError",
+          r.steer == 'L' ? r.cross_track : -r.cross_track);
+      break;
+    }
+    case NMEA_KIND_BOD: {
+      const nmea_bod& r = s.as.bod;
+      put((r.present & NMEA_BOD_TRUE) != 0, "navigation.courseRhumbline.bearingTrackTrue",
+          r.bearing_true * kRadians);
+      put((r.present & NMEA_BOD_MAGNETIC) != 0, "navigation.courseRhumbline.bearingTrackMagnetic",
+          r.bearing_magnetic * kRadians);
+      break;
+    }
+    case NMEA_KIND_RMB: {
+      const nmea_rmb& r = s.as.rmb;
+      const char* c = "navigation.courseRhumbline.";
+      const auto at = [&](const char* tail) { return std::string(c) + tail; };
+      if ((r.present & NMEA_RMB_ERROR) != 0) {
+        out[at("crossTrackError")] = r.steer == 'L' ? r.cross_track : -r.cross_track;
+      }
+      if ((r.present & NMEA_RMB_RANGE) != 0) out[at("nextPoint.distance")] = r.range;
+      if ((r.present & NMEA_RMB_BEARING) != 0) {
+        out[at("nextPoint.bearingTrue")] = r.bearing * kRadians;
+      }
+      if ((r.present & NMEA_RMB_CLOSING) != 0) out[at("nextPoint.velocityMadeGood")] = r.closing;
+      break;
+    }
+    case NMEA_KIND_APB: {
+      const nmea_apb& r = s.as.apb;
+      const std::string c = "navigation.courseRhumbline.";
+      if ((r.present & NMEA_APB_ERROR) != 0) {
+        out[c + "crossTrackError"] = r.steer == 'L' ? r.cross_track : -r.cross_track;
+      }
+      const auto bearing = [&](unsigned bit, double v, char reference,
+                               std::initializer_list<std::string> paths) {
+        if ((r.present & bit) == 0) return;
+        for (const std::string& p : paths)
+          out[p + (reference == 'T' ? "True" : "Magnetic")] = v * kRadians;
+      };
+      bearing(NMEA_APB_ORIGIN_BEARING, r.origin_bearing, r.origin_reference,
+              {c + "bearingTrack", c + "bearingOriginToDestination"});
+      bearing(NMEA_APB_BEARING, r.bearing, r.bearing_reference,
+              {c + "bearingToDestination", c + "nextPoint.bearing"});
+      bearing(NMEA_APB_HEADING, r.heading, r.heading_reference,
+              {std::string("steering.autopilot.target.heading")});
+      break;
+    }
+    case NMEA_KIND_BWC:
+    case NMEA_KIND_BWR: {
+      const nmea_bwc& r = s.as.bwc;
+      const std::string c =
+          s.kind == NMEA_KIND_BWC ? "navigation.courseGreatCircle." : "navigation.courseRhumbline.";
+      if ((r.present & NMEA_BWC_DISTANCE) != 0) out[c + "nextPoint.distance"] = r.distance;
+      if ((r.present & NMEA_BWC_TRUE) != 0) out[c + "bearingTrackTrue"] = r.bearing_true * kRadians;
+      if ((r.present & NMEA_BWC_MAGNETIC) != 0) {
+        out[c + "bearingTrackMagnetic"] = r.bearing_magnetic * kRadians;
+      }
+      break;
+    }
     default: break;
   }
   return out;
@@ -121,54 +208,84 @@ bool instrument_path(const std::string& path) {
   return false;
 }
 
-// Signal K's known faults and choices: kind, path, and why the values differ.
+// How Signal K's value differs from the library's.
+enum Difference {
+  kThrows,   // it throws on the sentence
+  kZero,     // it gives 0 where the field was empty, and the library no value
+  kDropped,  // it gives no value where the library gives one
+  kOther,    // both give a value, and they differ
+};
+
+// Signal K's known faults and choices: kind, how it differs, and why.
 struct Allowed {
   int kind;
-  const char* path;
+  Difference difference;
+  const char* path;  // the paths it takes, by their start; "" for every path of the kind
   const char* reason;
 };
 const Allowed kAllowed[] = {
-    {NMEA_KIND_MTW, "environment.water.temperature",
-     "an empty temperature gives Signal K the path with value null; the library gives none"},
-    {NMEA_KIND_RMB, "navigation.courseRhumbline.",
-     "an all-empty RMB (an inactive route) gives Signal K zeros and a null position; the "
-     "library takes nothing from it"},
+    {NMEA_KIND_RMB, kZero, "", "an empty field of RMB (all of an inactive route's) as 0"},
+    {NMEA_KIND_APB, kZero, "", "an empty bearing of APB, with an empty letter, as 0 true"},
+    {NMEA_KIND_MWV, kZero, "", "an empty angle or speed of MWV as 0"},
+    {NMEA_KIND_VWR, kZero, "", "an empty angle or speed of VWR as 0"},
+    {NMEA_KIND_ROT, kZero, "", "an empty rate of turn as 0"},
+    {NMEA_KIND_BWR, kZero, "", "an empty bearing or distance of BWR as 0 (not of BWC)"},
+    {NMEA_KIND_RSA, kZero, "", "an empty starboard rudder as 0"},
+    {NMEA_KIND_XTE, kThrows, "", "a status V: it throws"},
+    {NMEA_KIND_APB, kThrows, "", "a status V: it throws"},
+    {NMEA_KIND_APB, kDropped, "", "nothing of an APB without its cross-track error"},
+    {NMEA_KIND_BOD, kDropped, "", "nothing of a BOD with either bearing empty"},
+    {NMEA_KIND_MWD, kDropped, "", "nothing of an MWD with a direction or the speed empty"},
+    {NMEA_KIND_VWT, kDropped, "", "nothing of a VWT without its angle"},
+    {NMEA_KIND_VHW, kDropped, "navigation.speedThroughWater", "no speed from km/h alone"},
+    {NMEA_KIND_DBS, kDropped, "", "DBS's metres alone, not its feet or fathoms"},
+    {NMEA_KIND_DBK, kDropped, "", "DBK's metres alone, not its feet or fathoms"},
+    {NMEA_KIND_DBT, kDropped, "", "no depth from fathoms alone"},
+    {NMEA_KIND_BWC, kDropped, "", "nothing of a BWC without the waypoint's position"},
+    {NMEA_KIND_BWR, kDropped, "", "nothing of a BWR without the waypoint's position"},
+    {NMEA_KIND_VWT, kOther, "environment.wind.speedTrue",
+     "VWT's speed from m/s, else km/h, where VWR's and the library's are from knots first (the "
+     "random sentences' units disagree)"},
 };
 
-const Allowed* allowed(int kind, const std::string& path) {
+const Allowed* allowed(int kind, Difference difference, const std::string& path) {
   for (const Allowed& a : kAllowed) {
-    if (a.kind == kind && path.rfind(a.path, 0) == 0) return &a;
+    if (a.kind == kind && a.difference == difference && path.rfind(a.path, 0) == 0) return &a;
   }
   return nullptr;
 }
 
-}  // namespace
+// Signal K's parser run on `lines` (written to a file first), each delta against the records
+// the library reads from the same line: the values compared and equal, and the allowed
+// differences by kind and path; an unlisted difference fails the test that calls it.
+struct Comparison {
+  int compared = 0, equal = 0;
+  std::map<std::string, int> allowed;
+};
 
-TEST(SignalK, TheParsersValuesFromThePlottersLog) {
-  const std::string peer = std::string(NMEA_TEST_PEERS_DIR) + "/signalk";
-  if (std::system(("node -e \"require('" + peer +
-                   "/node_modules/@signalk/nmea0183-signalk')\" >/dev/null 2>&1")
-                      .c_str()) != 0) {
-    if (std::getenv("NMEAKIT_REQUIRE_SIGNALK") != nullptr) FAIL() << "Signal K's parser is missing";
-    GTEST_SKIP() << "Signal K's parser is not installed (npm ci in " << peer << ")";
-  }
-  const std::string path = std::string(NMEA_TEST_SHARED_DATA_DIR) + "/marine/bundg_zeus_9.log";
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
+bool have_signalk(const std::string& peer) {
+  return std::system(("node -e \"require('" + peer +
+                      "/node_modules/@signalk/nmea0183-signalk')\" >/dev/null 2>&1")
+                         .c_str()) == 0;
+}
+
+Comparison compare(const std::vector<std::string>& lines, const std::string& peer) {
+  char name[] = "/tmp/nmeakit-signalk-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return {};
+  FILE* file = fdopen(fd, "w");
+  for (const std::string& line : lines) std::fprintf(file, "%s\r\n", line.c_str());
+  std::fclose(file);
   std::vector<nlohmann::json> deltas;
-  if (FILE* out = popen(("node " + peer + "/deltas.js < " + path).c_str(), "r")) {
+  if (FILE* out = popen(("node " + peer + "/deltas.js < " + name).c_str(), "r")) {
     char text[16384];
     while (std::fgets(text, sizeof text, out)) deltas.push_back(nlohmann::json::parse(text));
     pclose(out);
   }
-  ASSERT_EQ(deltas.size(), lines.size());
-
-  int compared = 0, equal = 0;
-  std::map<std::string, int> allowed_counts;
+  std::remove(name);
+  Comparison c;
+  EXPECT_EQ(deltas.size(), lines.size());
+  if (deltas.size() != lines.size()) return c;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     nmea_sentence s;
     if (nmea_read_sentence(lines[i].data(), static_cast<int>(lines[i].size()), &s, 0) !=
@@ -179,36 +296,97 @@ TEST(SignalK, TheParsersValuesFromThePlottersLog) {
     SCOPED_TRACE(lines[i]);
     const std::map<std::string, double> ours = expected(s);
     const nlohmann::json& theirs = deltas[i];
-    EXPECT_FALSE(theirs.contains("error")) << theirs.dump();
+    if (theirs.contains("error")) {
+      const Allowed* a = allowed(s.kind, kThrows, "");
+      EXPECT_NE(a, nullptr) << theirs.dump();
+      if (a != nullptr) ++c.allowed[std::string(nmea_kind_name(s.kind)) + ": " + a->reason];
+      continue;
+    }
     std::map<std::string, bool> paths;
     for (const auto& [p, v] : ours) paths[p] = true;
+    // A path whose value is null says no more than a path left out.
     for (const auto& [p, v] : theirs.items()) {
-      if (instrument_path(p)) paths[p] = true;
+      if (instrument_path(p) && v.is_number()) paths[p] = true;
     }
     for (const auto& [p, unused] : paths) {
-      ++compared;
+      ++c.compared;
       const bool have = ours.count(p) != 0;
       const bool they = theirs.contains(p) && theirs[p].is_number();
       if (have && they &&
           std::fabs(ours.at(p) - theirs[p].get<double>()) <=
               1e-9 * std::fmax(1.0, std::fabs(ours.at(p)))) {
-        ++equal;
+        ++c.equal;
         continue;
       }
       // Signal K converts knots with 0.51444457 m/s, not 1852/3600 (0.51444444): 2.6e-7 apart.
-      if (have && they && p.find("speed") != std::string::npos &&
+      if (have && they &&
+          (p.find("peed") != std::string::npos ||
+           p.find("velocityMadeGood") != std::string::npos) &&
           std::fabs(ours.at(p) / theirs[p].get<double>() - 1) < 5e-7) {
-        ++allowed_counts["its knot, 2.6e-7 off 1852/3600 m/s: " + p];
+        ++c.allowed["its knot, 2.6e-7 off 1852/3600 m/s: " + p];
         continue;
       }
-      const Allowed* a = allowed(s.kind, p);
+      const Difference d = have && they ? kOther
+                           : they       ? (theirs[p].get<double>() == 0 ? kZero : kOther)
+                                        : kDropped;
+      const Allowed* a = allowed(s.kind, d, p);
       EXPECT_NE(a, nullptr) << p << ": ours " << (have ? std::to_string(ours.at(p)) : "none")
                             << ", Signal K's " << (theirs.contains(p) ? theirs[p].dump() : "none");
-      if (a != nullptr) ++allowed_counts[std::string(nmea_kind_name(s.kind)) + " " + a->path];
+      if (a != nullptr) ++c.allowed[std::string(nmea_kind_name(s.kind)) + ": " + a->reason];
     }
   }
-  std::printf("Signal K on the plotter's log: %d values compared, %d equal\n", compared, equal);
-  for (const auto& [what, count] : allowed_counts) {
-    std::printf("  allowed: %s, %d\n", what.c_str(), count);
+  return c;
+}
+
+void print(const char* what, const Comparison& c) {
+  std::printf("Signal K on %s: %d values compared, %d equal\n", what, c.compared, c.equal);
+  for (const auto& [why, count] : c.allowed) std::printf("  allowed: %s, %d\n", why.c_str(), count);
+}
+
+const std::string kPeer = std::string(NMEA_TEST_PEERS_DIR) + "/signalk";
+
+#define NMEA_NEED_SIGNALK()                                                                  \
+  do {                                                                                       \
+    if (!have_signalk(kPeer)) {                                                              \
+      if (std::getenv("NMEAKIT_REQUIRE_SIGNALK") != nullptr) FAIL() << "no Signal K parser"; \
+      GTEST_SKIP() << "Signal K's parser is not installed (npm ci in " << kPeer << ")";      \
+    }                                                                                        \
+  } while (false)
+
+}  // namespace
+
+TEST(SignalK, TheParsersValuesFromThePlottersLog) {
+  NMEA_NEED_SIGNALK();
+  std::ifstream in(std::string(NMEA_TEST_SHARED_DATA_DIR) + "/marine/bundg_zeus_9.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
   }
+  const Comparison c = compare(lines, kPeer);
+  EXPECT_GT(c.equal, 6000);
+  print("the plotter's log", c);
+}
+
+// Random sentences of every instrument and route kind as the library writes them: Signal K
+// reads the values the library reads back from them.
+TEST(SignalK, ReadsTheWrittenSentences) {
+  NMEA_NEED_SIGNALK();
+  const std::uint64_t seed = nmea_test::seed();
+  SCOPED_TRACE(nmea_test::seed_note(seed));
+  nmea_test::RandomInstruments random(seed);
+  std::vector<std::string> written;
+  while (written.size() < 3000) {
+    const std::string text = random.sentence();
+    nmea_sentence s;
+    if (nmea_read_sentence(text.data(), static_cast<int>(text.size()), &s, 0) != NMEA_READ_OK) {
+      continue;
+    }
+    char out[NMEA_READ_MAX + 3];
+    const int n = nmea_write_sentence(out, sizeof out, &s);
+    if (n > 2) written.emplace_back(out, static_cast<std::size_t>(n - 2));
+  }
+  const Comparison c = compare(written, kPeer);
+  EXPECT_GT(c.equal, 3000);
+  print("random written sentences", c);
 }

@@ -22,9 +22,9 @@ int read_mwv_sentence(const Sentence& s, nmea_sentence* out) {
   mark(r.present, NMEA_MWV_STATUS, status(f, &state));
   r.status = state;
   if (state == 'V') return f.result();
+  if (has_reference) r.reference = reference;  // the speed's wind too, without an angle
   if (has_angle && has_reference) {
     r.angle = a;
-    r.reference = reference;
     r.present |= NMEA_MWV_ANGLE;
   }
   if (has_speed && has_unit) {
