@@ -210,10 +210,11 @@ bool instrument_path(const std::string& path) {
 
 // How Signal K's value differs from the library's.
 enum Difference {
-  kThrows,   // it throws on the sentence
-  kZero,     // it gives 0 where the field was empty, and the library no value
-  kDropped,  // it gives no value where the library gives one
-  kOther,    // both give a value, and they differ
+  kThrows,    // it throws on the sentence
+  kZero,      // it gives 0 where the field was empty, and the library no value
+  kDropped,   // it gives no value where the library gives one
+  kOther,     // both give a value, and they differ
+  kInvented,  // it gives a value other than 0 where the library gives none
 };
 
 // Signal K's known faults and choices: kind, how it differs, and why.
@@ -235,6 +236,10 @@ const Allowed kAllowed[] = {
     {NMEA_KIND_APB, kThrows, "", "a status V: it throws"},
     {NMEA_KIND_APB, kDropped, "", "nothing of an APB without its cross-track error"},
     {NMEA_KIND_BOD, kDropped, "", "nothing of a BOD with either bearing empty"},
+    {NMEA_KIND_MWV, kDropped, "",
+     "nothing of an MWV whose status is empty (the library takes it as valid)"},
+    {NMEA_KIND_MWV, kInvented, "environment.wind.speedTrue",
+     "an MWV's speed with an empty reference as the true wind's"},
     {NMEA_KIND_MWD, kDropped, "", "nothing of an MWD with a direction or the speed empty"},
     {NMEA_KIND_VWT, kDropped, "", "nothing of a VWT without its angle"},
     {NMEA_KIND_VHW, kDropped, "navigation.speedThroughWater", "no speed from km/h alone"},
@@ -327,7 +332,7 @@ Comparison compare(const std::vector<std::string>& lines, const std::string& pee
         continue;
       }
       const Difference d = have && they ? kOther
-                           : they       ? (theirs[p].get<double>() == 0 ? kZero : kOther)
+                           : they       ? (theirs[p].get<double>() == 0 ? kZero : kInvented)
                                         : kDropped;
       const Allowed* a = allowed(s.kind, d, p);
       EXPECT_NE(a, nullptr) << p << ": ours " << (have ? std::to_string(ours.at(p)) : "none")

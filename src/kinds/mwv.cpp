@@ -53,14 +53,14 @@ int write_mwv_record(char* area, int capacity, const nmea_sentence& s) {
   const char unit = speed && r.unit != 0 ? r.unit : 'N';
   if (unit != 'N' && unit != 'K' && unit != 'M') return kTooLong;
   const double sent = speed && r.unit != 0 ? r.as_sent : r.speed / NMEA_MPS_PER_KNOT;
-  const char reference = r.reference != 0 ? r.reference : 'R';
-  if (reference != 'R' && reference != 'T') return kTooLong;
+  const char reference = r.reference;  // empty where the record has none
+  if (reference != 0 && reference != 'R' && reference != 'T') return kTooLong;
   return write_bounded_sentence(area, capacity, kLongest, [&](auto w) {
     put_start(w, '$', talker_of(s, "WI"), "MWV");
     put_angle(w, angle, r.angle);
-    put_char_field(w, reference);
+    put_letter_or_empty(w, reference);
     put_value_unit<1>(w, speed, sent, unit);
-    put_char_field(w, r.status != 0 ? r.status : (angle || speed ? 'A' : 'V'));
+    put_status(w, r.status);
     return w;
   });
 }
