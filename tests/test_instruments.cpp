@@ -169,6 +169,12 @@ TEST(Instruments, XdrWithinItsTables) {
   nmea_sentence s;
   EXPECT_EQ(nmea_read_sentence(text.data(), static_cast<int>(text.size()), &s, NMEA_READ_LENIENT),
             NMEA_READ_TOO_LONG);
+  // A final empty field ends the fours, and a route's waypoints: read, not waited on.
+  for (const char* body : {"$IIXDR,C,1,C,T,", "$IIXDR,", "$GPRTE,1,1,c,R,A,", "$GPRTE,1,1,c,R,"}) {
+    const std::string line = framed(body);
+    EXPECT_EQ(nmea_read_sentence(line.data(), static_cast<int>(line.size()), &s, 0), NMEA_READ_OK)
+        << body;
+  }
   std::string many = "$IIXDR";
   for (int i = 0; i < 13; ++i) many += ",C,1,C,T" + std::string(1, static_cast<char>('A' + i));
   text = framed(many);

@@ -66,7 +66,10 @@ class FieldReader {
 
   // The commas found by the frame mark where each field ends.
   Field next() {
-    if (at_ >= end_) return {"", 0};
+    if (at_ >= end_) {  // the empty last field (after a final comma), or past the last
+      at_ = end_ + 1;
+      return {"", 0};
+    }
     const int comma = take_comma(low_commas_, high_commas_);
     const int stop = comma >= 0 ? comma : end_;
     const Field f = {body_ + at_, stop - at_};
