@@ -11,6 +11,9 @@
 //                                                            nmea_gnss_parse_text, the stream
 //                                                            reader with an empty handler, and
 //                                                            nmea_parse_text into nmea_info
+//   nmea_instruction_count instruments log                     the plotter's log through the line
+//                                                            reader into nmea_vessel and
+//                                                            nmea_gnss
 //   nmea_instruction_count ais sample                          gpsd's AIS sample through the
 //                                                            line reader with its AIS reader
 //                                                            and the table of vessels
@@ -28,6 +31,7 @@
 
 #include <nmea/ais.h>
 #include <nmea/lines.h>
+#include <nmea/vessel.h>
 
 #include "gnss_states.h"
 #include "reference_gnss_writer.h"
@@ -154,6 +158,33 @@ extern "C" __attribute__((noinline)) int run_ais(Ais* ais) {
   return messages;
 }
 
+// The plotter's log, read kLogRuns times through the line reader into the vessel's state and
+// nmea_gnss.
+struct Instruments {
+  std::string text;
+  nmea_vessel vessel;
+  nmea_gnss gnss;
+};
+
+void merge_line(void* context, const nmea_line* line) {
+  auto* states = static_cast<Instruments*>(context);
+  if (line->sentence != nullptr && nmea_vessel_merge(&states->vessel, line->sentence) == 0) {
+    nmea_gnss_merge(line->sentence, &states->gnss);
+  }
+}
+
+extern "C" __attribute__((noinline)) int run_instruments(Instruments* states) {
+  int lines = 0;
+  for (int i = 0; i < kLogRuns; ++i) {
+    nmea_reader reader;
+    nmea_reader_init(&reader, 0);
+    nmea_reader_feed_lines(&reader, states->text.data(), static_cast<int>(states->text.size()),
+                           merge_line, states);
+    lines += reader.accepted + reader.unknown_kind;
+  }
+  return lines;
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr,
@@ -163,6 +194,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string mode = argv[1];
+  if (mode == "instruments") {
+    auto states = std::make_unique<Instruments>();
+    std::ifstream in(std::string(NMEA_BENCH_DATA) + "/marine/bundg_zeus_9.log", std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    states->text = content.str();
+    nmea_vessel_init(&states->vessel);
+    nmea_gnss_init(&states->gnss);
+    const long lines = std::count(states->text.begin(), states->text.end(), '\n');
+    run_instruments(states.get());
+    std::printf("%d runs of %ld lines\n", kLogRuns, lines);
+    return 0;
+  }
   if (mode == "ais") {
     auto ais = std::make_unique<Ais>();
     std::ifstream in(std::string(NMEA_BENCH_DATA) + "/ais/sample.aivdm", std::ios::binary);

@@ -20,6 +20,17 @@ using namespace nmea::detail;
 constexpr VesselMerge kMerges[] = {NMEA_KIND_ROWS(NMEA_VESSEL_ROW)};
 #undef NMEA_VESSEL_ROW
 
+// The merges by kind, one load where a walk of the rows took a hundred instructions a line.
+struct MergesByKind {
+  MergeVessel merge[NMEA_KINDS];
+};
+constexpr MergesByKind by_kind() {
+  MergesByKind t{};
+  for (const VesselMerge& m : kMerges) t.merge[m.kind] = m.merge;
+  return t;
+}
+constexpr MergesByKind kByKind = by_kind();
+
 }  // namespace
 
 void nmea_vessel_init(nmea_vessel* v) {
@@ -28,12 +39,7 @@ void nmea_vessel_init(nmea_vessel* v) {
 
 int nmea_vessel_merge(nmea_vessel* v, const nmea_sentence* s) {
   if (v == nullptr || s == nullptr) return 0;
-  for (const VesselMerge& m : kMerges) {
-    if (m.kind == s->kind) {
-      if (m.merge == nullptr) return 0;
-      m.merge(*s, v);
-      return 1;
-    }
-  }
-  return 0;
+  if (s->kind <= 0 || s->kind >= NMEA_KINDS || kByKind.merge[s->kind] == nullptr) return 0;
+  kByKind.merge[s->kind](*s, v);
+  return 1;
 }
