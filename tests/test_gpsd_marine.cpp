@@ -18,9 +18,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "test_seed.h"
 
 namespace {
 
@@ -91,16 +94,16 @@ bool subsequence(const std::vector<long long>& of, const std::vector<long long>&
   return true;
 }
 
-}  // namespace
-
-TEST(GpsdMarine, EveryInstrumentValueGpsdReportsTheStateHeld) {
-  if (std::system("command -v gpsdecode >/dev/null 2>&1") != 0) {
-    if (std::getenv("NMEAKIT_REQUIRE_GPSD") != nullptr) FAIL() << "no gpsdecode";
-    GTEST_SKIP() << "gpsdecode is not installed";
-  }
-  const std::string path = std::string(NMEA_TEST_SHARED_DATA_DIR) + "/marine/bundg_zeus_9.log";
+// gpsd's and the library's values of `text` compared: how many distinct values of gpsd's.
+std::size_t compare(const std::string& text) {
+  char name[] = "/tmp/nmeakit-marine-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return 0;
+  FILE* file = fdopen(fd, "w");
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
   Series gpsd;
-  if (FILE* out = popen(("gpsdecode < " + path + " 2>/dev/null").c_str(), "r")) {
+  if (FILE* out = popen(("gpsdecode < " + std::string(name) + " 2>/dev/null").c_str(), "r")) {
     char line[8192];
     while (std::fgets(line, sizeof line, out)) {
       const nlohmann::json report = nlohmann::json::parse(line, nullptr, false);
@@ -111,11 +114,11 @@ TEST(GpsdMarine, EveryInstrumentValueGpsdReportsTheStateHeld) {
     }
     pclose(out);
   }
-  ASSERT_FALSE(gpsd.empty()) << "gpsdecode reported nothing";
+  std::remove(name);
+  EXPECT_FALSE(gpsd.empty()) << "gpsdecode reported nothing";
 
   State state;
   nmea_vessel_init(&state.vessel);
-  const std::string text = read_data("marine/bundg_zeus_9.log");
   nmea_reader reader;
   nmea_reader_init(&reader, 0);
   nmea_reader_feed_lines(&reader, text.data(), static_cast<int>(text.size()), hear, &state);
@@ -128,6 +131,68 @@ TEST(GpsdMarine, EveryInstrumentValueGpsdReportsTheStateHeld) {
     EXPECT_TRUE(subsequence(theirs, state.series[m.name]));
     compared += theirs.size();
   }
+  return compared;
+}
+
+#define NMEA_NEED_GPSDECODE()                                                       \
+  do {                                                                              \
+    if (std::system("command -v gpsdecode >/dev/null 2>&1") != 0) {                 \
+      if (std::getenv("NMEAKIT_REQUIRE_GPSD") != nullptr) FAIL() << "no gpsdecode"; \
+      GTEST_SKIP() << "gpsdecode is not installed";                                 \
+    }                                                                               \
+  } while (false)
+
+}  // namespace
+
+TEST(GpsdMarine, EveryInstrumentValueGpsdReportsTheStateHeld) {
+  NMEA_NEED_GPSDECODE();
+  const std::size_t compared = compare(read_data("marine/bundg_zeus_9.log"));
   std::printf("gpsdecode on the plotter's log: %zu distinct instrument values compared\n",
+              compared);
+}
+
+// The plotter's log with each depth, wind and heading sentence written again by the library from
+// a record of random values: gpsd reads from them the values the library reads back.
+TEST(GpsdMarine, ReadsTheWrittenSentences) {
+  NMEA_NEED_GPSDECODE();
+  const std::uint64_t seed = nmea_test::seed();
+  SCOPED_TRACE(nmea_test::seed_note(seed));
+  std::mt19937_64 rng(seed);
+  const auto tenths = [&](int most) {
+    return static_cast<double>(std::uniform_int_distribution<int>(0, most * 10)(rng)) / 10;
+  };
+  std::stringstream in(read_data("marine/bundg_zeus_9.log"));
+  std::string text;
+  int rewritten = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    nmea_sentence s;
+    if (nmea_read_sentence(line.data(), static_cast<int>(line.size()), &s, 0) == NMEA_READ_OK) {
+      bool made = true;
+      switch (s.kind) {
+        case NMEA_KIND_DBT: s.as.depth = {tenths(99), 0, 0, 0, NMEA_DEPTH}; break;
+        case NMEA_KIND_HDG: s.as.hdg.sensor_heading = tenths(359); break;
+        case NMEA_KIND_MWV:
+          s.as.mwv.angle = tenths(359);
+          s.as.mwv.as_sent = tenths(40);
+          break;
+        case NMEA_KIND_MWD:
+          s.as.mwd = {tenths(359), tenths(359), tenths(20),
+                      0,           0,           NMEA_MWD_TRUE | NMEA_MWD_MAGNETIC | NMEA_MWD_SPEED};
+          break;
+        default: made = false;
+      }
+      char out[NMEA_READ_MAX + 3];
+      const int n = made ? nmea_write_sentence(out, sizeof out, &s) : 0;
+      if (n > 2) {
+        line.assign(out, static_cast<std::size_t>(n - 2));
+        ++rewritten;
+      }
+    }
+    text += line + "\r\n";
+  }
+  EXPECT_GT(rewritten, 2000);
+  const std::size_t compared = compare(text);
+  std::printf("gpsdecode on %d written sentences: %zu distinct values compared\n", rewritten,
               compared);
 }
