@@ -366,6 +366,60 @@ typedef struct nmea_rte {
   unsigned present;
 } nmea_rte;
 
+/* ---- Weather, dual speeds, steering ---- */
+
+#define NMEA_MDA_PRESSURE 0x1u /* from bars, else inches of mercury */
+#define NMEA_MDA_AIR 0x2u
+#define NMEA_MDA_WATER 0x4u
+#define NMEA_MDA_HUMIDITY 0x8u
+#define NMEA_MDA_ABSOLUTE_HUMIDITY 0x10u
+#define NMEA_MDA_DEW_POINT 0x20u
+#define NMEA_MDA_WIND_TRUE 0x40u
+#define NMEA_MDA_WIND_MAGNETIC 0x80u
+#define NMEA_MDA_WIND_SPEED 0x100u /* from m/s, else knots */
+#define NMEA_MDA_INCHES 0x200u
+#define NMEA_MDA_BARS 0x400u
+#define NMEA_MDA_KNOTS 0x800u
+#define NMEA_MDA_MPS 0x1000u
+
+/** $--MDA: meteorological composite. */
+typedef struct nmea_mda {
+  double pressure;                 /* pascals */
+  double inches, bars;             /* as sent: inches of mercury, bars */
+  double air_temperature;          /* degrees Celsius */
+  double water_temperature;        /* degrees Celsius */
+  double humidity;                 /* relative, percent */
+  double absolute_humidity;        /* percent, as sent */
+  double dew_point;                /* degrees Celsius */
+  double wind_true, wind_magnetic; /* degrees, where the wind blows from */
+  double wind_speed;               /* metres a second */
+  double knots, mps;               /* as sent */
+  unsigned present;
+} nmea_mda;
+
+#define NMEA_VBW_WATER 0x1u /* longitudinal and transverse, with status A */
+#define NMEA_VBW_GROUND 0x2u
+#define NMEA_VBW_STERN_WATER 0x4u /* NMEA 3.0 and later */
+#define NMEA_VBW_STERN_GROUND 0x8u
+
+/** $--VBW: dual ground and water speed, each pair taken with its status A. */
+typedef struct nmea_vbw {
+  double water_longitudinal, water_transverse;   /* metres a second; negative astern, to port */
+  double ground_longitudinal, ground_transverse; /* metres a second */
+  double stern_water, stern_ground;              /* transverse at the stern, metres a second */
+  unsigned present;
+} nmea_vbw;
+
+#define NMEA_HSC_TRUE 0x1u
+#define NMEA_HSC_MAGNETIC 0x2u
+
+/** $--HSC: heading steering command. */
+typedef struct nmea_hsc {
+  double heading_true;     /* degrees */
+  double heading_magnetic; /* degrees */
+  unsigned present;
+} nmea_hsc;
+
 #ifdef __cplusplus
 }
 #endif

@@ -74,8 +74,11 @@ extern "C" {
 #define NMEA_KIND_BWR 42
 #define NMEA_KIND_WPL 43
 #define NMEA_KIND_RTE 44
+#define NMEA_KIND_MDA 45
+#define NMEA_KIND_VBW 46
+#define NMEA_KIND_HSC 47
 /** One past the highest NMEA_KIND_: the size of a table indexed by kind. */
-#define NMEA_KINDS 45
+#define NMEA_KINDS 48
 /** The first number of a program's own kinds (<nmea/lines.h>). */
 #define NMEA_KIND_CUSTOM 256
 
@@ -443,6 +446,9 @@ typedef struct nmea_sentence {
     nmea_bwc bwc; /* BWC and BWR */
     nmea_wpl wpl;
     nmea_rte rte;
+    nmea_mda mda;
+    nmea_vbw vbw;
+    nmea_hsc hsc;
     unsigned char custom[NMEA_CUSTOM_MAX]; /* a record of the program's own kind */
   } as;
 } nmea_sentence;

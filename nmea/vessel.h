@@ -71,7 +71,7 @@ typedef struct nmea_vessel {
   nmea_reading depth_below_surface;    /* DBS; DPT's depth + a positive offset */
   nmea_reading depth_below_keel;       /* DBK; DPT's depth + a negative offset */
   /* Water. */
-  nmea_reading water_temperature;   /* MTW: degrees Celsius */
+  nmea_reading water_temperature;   /* MTW, MDA: degrees Celsius */
   nmea_reading speed_through_water; /* VHW: metres a second */
   nmea_reading log_total;           /* VLW: metres through the water */
   nmea_reading log_trip;            /* VLW: metres since reset */
@@ -81,9 +81,17 @@ typedef struct nmea_vessel {
   nmea_reading apparent_wind_speed;     /* MWV R, VWR */
   nmea_reading true_wind_angle;         /* MWV T, VWT: referenced to the water */
   nmea_reading true_wind_speed;         /* MWV T, VWT */
-  nmea_reading wind_direction_true;     /* MWD: degrees, where it blows from */
-  nmea_reading wind_direction_magnetic; /* MWD */
-  nmea_reading wind_speed;              /* MWD: the true wind's speed */
+  nmea_reading wind_direction_true;     /* MWD, MDA: degrees, where it blows from */
+  nmea_reading wind_direction_magnetic; /* MWD, MDA */
+  nmea_reading wind_speed;              /* MWD, MDA: the true wind's speed */
+  /* Weather (MDA). */
+  nmea_reading air_pressure;    /* pascals */
+  nmea_reading air_temperature; /* degrees Celsius */
+  nmea_reading humidity;        /* relative, percent */
+  nmea_reading dew_point;       /* degrees Celsius */
+  /* Speeds of VBW, metres a second: negative astern and to port. */
+  nmea_reading water_speed_longitudinal, water_speed_transverse;
+  nmea_reading ground_speed_longitudinal, ground_speed_transverse;
   /* Attitude from XDR (type A, degrees): PITCH or PTCH, ROLL, HEEL. */
   nmea_reading pitch, roll, heel;
   /* Every XDR transducer heard, by type and name; the ones that found no room are counted. */
@@ -97,8 +105,8 @@ typedef struct nmea_vessel {
   nmea_reading bearing_to_destination_magnetic; /* APB (M) */
   nmea_reading bearing_origin_true;             /* BOD, APB (T) */
   nmea_reading bearing_origin_magnetic;         /* BOD, APB (M) */
-  nmea_reading heading_to_steer_true;           /* APB (T) */
-  nmea_reading heading_to_steer_magnetic;       /* APB (M) */
+  nmea_reading heading_to_steer_true;           /* APB (T), HSC */
+  nmea_reading heading_to_steer_magnetic;       /* APB (M), HSC */
   nmea_reading closing_speed;                   /* RMB: metres a second */
   nmea_reading destination_latitude;            /* RMB: degrees, north positive */
   nmea_reading destination_longitude;           /* RMB: degrees, east positive */
@@ -126,6 +134,37 @@ NMEA_API void nmea_vessel_init(nmea_vessel* v);
 
 /** Merges the sentence `s` into `v`: 1 where its kind has a place in the state, else 0. */
 NMEA_API int nmea_vessel_merge(nmea_vessel* v, const struct nmea_sentence* s);
+
+/** The bit of `kind` in the kinds of nmea_vessel_write. */
+#define NMEA_VESSEL_KIND(kind) (1ULL << (kind))
+
+/** What nmea_vessel_write writes, where `options` is NULL: the kinds of a plotter's instrument
+    and route output. */
+#define NMEA_VESSEL_KINDS                                              \
+  (NMEA_VESSEL_KIND(NMEA_KIND_HDG) | NMEA_VESSEL_KIND(NMEA_KIND_DBT) | \
+   NMEA_VESSEL_KIND(NMEA_KIND_DPT) | NMEA_VESSEL_KIND(NMEA_KIND_MTW) | \
+   NMEA_VESSEL_KIND(NMEA_KIND_VHW) | NMEA_VESSEL_KIND(NMEA_KIND_VLW) | \
+   NMEA_VESSEL_KIND(NMEA_KIND_MWV) | NMEA_VESSEL_KIND(NMEA_KIND_MWD) | \
+   NMEA_VESSEL_KIND(NMEA_KIND_XDR) | NMEA_VESSEL_KIND(NMEA_KIND_RMB) | \
+   NMEA_VESSEL_KIND(NMEA_KIND_APB) | NMEA_VESSEL_KIND(NMEA_KIND_XTE) | \
+   NMEA_VESSEL_KIND(NMEA_KIND_BOD) | NMEA_VESSEL_KIND(NMEA_KIND_AAM))
+
+/** How nmea_vessel_write writes. */
+typedef struct nmea_vessel_write_options {
+  unsigned long long kinds; /* NMEA_VESSEL_KIND bits; 0 for NMEA_VESSEL_KINDS */
+  int version;              /* NMEA_VERSION_* of <nmea/write.h>; 0 for 4.11. The mode fields
+                               of XTE, RMB, APB and BWC are written from 2.3 on. */
+} nmea_vessel_write_options;
+
+/** Writes the sentences of the kinds chosen from `v`, each in the order of its kind's number,
+    from the talker and the values the state holds: an instrument's kind only where the state
+    holds one of its values; the route's kinds always, as a plotter sends them, with empty
+    fields where no leg is active. Into the `capacity` bytes at `area`, with a NUL after them
+    where there is room: the bytes written, or NMEA_WRITE_NO_ROOM (-2) where they do not fit;
+    nothing is written at or past `capacity`. A sentence a value would make longer than 82
+    bytes is left out. */
+NMEA_API int nmea_vessel_write(char* area, int capacity, const nmea_vessel* v,
+                               const nmea_vessel_write_options* options);
 
 #ifdef __cplusplus
 }

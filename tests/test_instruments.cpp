@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -351,4 +352,73 @@ TEST(Instruments, RandomSentencesWrittenAndReadBack) {
     ++written;
   }
   EXPECT_GT(written, 4900);
+}
+
+// The state written: the plotter's log read into the state and written again gives, for each
+// kind, a sentence that reads back to the state's values; its inactive route as the plotter's
+// own empty sentences; the modes only from NMEA 2.3; no byte past the capacity.
+TEST(Instruments, TheStateWritten) {
+  std::ifstream in(std::string(NMEA_TEST_SHARED_DATA_DIR) + "/marine/bundg_zeus_9.log");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string log = text.str();
+  nmea_vessel v;
+  nmea_vessel_init(&v);
+  nmea_reader reader;
+  nmea_reader_init(&reader, 0);
+  nmea_reader_feed_lines(
+      &reader, log.data(), static_cast<int>(log.size()),
+      [](void* context, const nmea_line* line) {
+        if (line->sentence != nullptr)
+          nmea_vessel_merge(static_cast<nmea_vessel*>(context), line->sentence);
+      },
+      &v);
+  char area[2048];
+  const int n = nmea_vessel_write(area, sizeof area, &v, nullptr);
+  ASSERT_GT(n, 0);
+  const std::string written(area, static_cast<std::size_t>(n));
+  // The route's sentences as the plotter sent them while no leg was active.
+  for (const char* empty :
+       {"$GPXTE,,,,,N,N*5E\r\n", "$GPBOD,,T,,M,,*47\r\n", "$GPRMB,,,,,,,,,,,,,,N*04\r\n",
+        "$GPAPB,,,,,,,,,,,,,,,N*26\r\n", "$GPAAM,,,,N,*38\r\n"}) {
+    EXPECT_NE(written.find(empty), std::string::npos) << empty << " in\n" << written;
+  }
+  // Read back, the same values.
+  nmea_vessel back;
+  nmea_vessel_init(&back);
+  nmea_reader_init(&reader, 0);
+  nmea_reader_feed_lines(
+      &reader, area, n,
+      [](void* context, const nmea_line* line) {
+        if (line->sentence != nullptr)
+          nmea_vessel_merge(static_cast<nmea_vessel*>(context), line->sentence);
+      },
+      &back);
+  EXPECT_EQ(reader.malformed + reader.bad_checksum + reader.too_long, 0);
+  for (nmea_reading nmea_vessel::*member :
+       {&nmea_vessel::heading_sensor, &nmea_vessel::variation, &nmea_vessel::depth_below_transducer,
+        &nmea_vessel::dpt_depth, &nmea_vessel::transducer_offset, &nmea_vessel::speed_through_water,
+        &nmea_vessel::log_trip, &nmea_vessel::apparent_wind_angle, &nmea_vessel::true_wind_speed,
+        &nmea_vessel::wind_direction_true, &nmea_vessel::wind_speed, &nmea_vessel::heel}) {
+    EXPECT_NE((back.*member).kind, 0);
+    EXPECT_NEAR((back.*member).value, (v.*member).value, 0.051);  // one decimal as written
+    EXPECT_STREQ((back.*member).talker, (v.*member).talker);
+  }
+  // An active leg: each bearing written with its own reference, none mixed.
+  const nmea_vessel active =
+      merged({"$GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V",
+              "$GPAPB,A,A,0.10,R,N,V,V,011,M,DEST,012,T,013,M"});
+  nmea_vessel_write_options route = {NMEA_VESSEL_KIND(NMEA_KIND_APB), 0};
+  ASSERT_GT(nmea_vessel_write(area, sizeof area, &active, &route), 0);
+  EXPECT_STREQ(
+      area, framed("$GPAPB,A,A,0.10,R,N,V,V,11.0,M,DEST,12.0,T,13.0,M,A").append("\r\n").c_str());
+  // 2.1 writes no mode fields.
+  nmea_vessel_write_options old = {NMEA_VESSEL_KIND(NMEA_KIND_XTE), 210};
+  ASSERT_GT(nmea_vessel_write(area, sizeof area, &v, &old), 0);
+  EXPECT_STREQ(area, "$GPXTE,,,,,N*3C\r\n");
+  // Too little room: nothing past the capacity.
+  char small[64];
+  std::memset(small, '#', sizeof small);
+  EXPECT_EQ(nmea_vessel_write(small, 40, &v, nullptr), NMEA_WRITE_NO_ROOM);
+  for (std::size_t i = 40; i < sizeof small; ++i) EXPECT_EQ(small[i], '#');
 }

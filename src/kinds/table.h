@@ -97,7 +97,12 @@
   ROW(WPL, wpl, '$', no_merge, vessel, no_write, record_write,                                   \
       "$GPWPL,4917.16,N,12310.64,W,003*65")                                                      \
   ROW(RTE, rte, '$', no_merge, vessel, no_write, record_write,                                   \
-      "$GPRTE,2,1,c,0,W3IWI,DRIVWY,32CEDR,32-29,32BKLD,32-I95,32-US1,BW-32,BW-198*69")
+      "$GPRTE,2,1,c,0,W3IWI,DRIVWY,32CEDR,32-29,32BKLD,32-I95,32-US1,BW-32,BW-198*69")           \
+  ROW(MDA, mda, '$', no_merge, vessel, no_write, record_write,                                   \
+      "$WIMDA,29.9213,I,1.0132,B,18.5,C,16.2,C,65.0,,11.8,C,252.0,T,250.6,M,10.4,N,5.4,M*05")    \
+  ROW(VBW, vbw, '$', no_merge, vessel, no_write, record_write,                                   \
+      "$VMVBW,12.3,0.07,A,11.8,0.12,A,0.05,A,0.06,A*57")                                         \
+  ROW(HSC, hsc, '$', no_merge, vessel, no_write, record_write, "$FTHSC,40.12,T,39.11,M*5E")
 
 // ROW(CODE, address, message, record, sample), one a maker's kind: its sentences' address,
 // and where the maker's sentences of one address differ by their first field, that field.
