@@ -420,6 +420,81 @@ typedef struct nmea_hsc {
   unsigned present;
 } nmea_hsc;
 
+/* ---- Loran-C and radar ---- */
+
+#define NMEA_GLC_GRI 0x1u
+#define NMEA_GLC_MASTER 0x2u
+/* NMEA_GLC_DIFFERENCE(i): time difference i, 0 to 4, with its status */
+#define NMEA_GLC_DIFFERENCE(i) (0x4u << (i))
+
+/** $--GLC: Loran-C position by its time differences. */
+typedef struct nmea_glc {
+  int gri;               /* group repetition interval, tens of microseconds */
+  double master;         /* microseconds */
+  char master_status;    /* B blink, C cycle, S SNR warning, A valid */
+  double differences[5]; /* microseconds */
+  char statuses[5];
+  unsigned present;
+} nmea_glc;
+
+#define NMEA_RMA_STATUS 0x1u
+#define NMEA_RMA_POSITION 0x2u
+#define NMEA_RMA_DIFFERENCES 0x4u /* both */
+#define NMEA_RMA_SPEED 0x8u
+#define NMEA_RMA_COURSE 0x10u
+#define NMEA_RMA_VARIATION 0x20u
+#define NMEA_RMA_MODE 0x40u
+
+/** $--RMA: recommended minimum Loran-C data. */
+typedef struct nmea_rma {
+  char status;                       /* A valid, V not */
+  double latitude, longitude;        /* degrees, north and east positive */
+  double difference_a, difference_b; /* microseconds */
+  double speed;                      /* metres a second (sent in knots) */
+  double course;                     /* degrees true */
+  double variation;                  /* degrees, east positive */
+  char mode;
+  unsigned present;
+} nmea_rma;
+
+#define NMEA_TTM_NUMBER 0x1u
+#define NMEA_TTM_DISTANCE 0x2u
+#define NMEA_TTM_BEARING 0x4u
+#define NMEA_TTM_SPEED 0x8u
+#define NMEA_TTM_COURSE 0x10u
+#define NMEA_TTM_CPA 0x20u
+#define NMEA_TTM_TCPA 0x40u
+#define NMEA_TTM_NAME 0x80u
+#define NMEA_TTM_STATUS 0x100u
+#define NMEA_TTM_REFERENCE 0x200u
+#define NMEA_TTM_TIME 0x400u
+#define NMEA_TTM_ACQUISITION 0x800u
+
+/** Characters of a tracked target's name, at most. */
+#define NMEA_TTM_NAME_MAX 20
+
+/** $--TTM: a target that a radar (ARPA) tracks. Distances and speeds in the record's unit
+    letter, as sent, and converted. */
+typedef struct nmea_ttm {
+  int number;             /* target number, 0 to 99 */
+  double distance;        /* metres, from own ship */
+  double bearing;         /* degrees */
+  char bearing_reference; /* T true, R relative */
+  double speed;           /* metres a second */
+  double course;          /* degrees */
+  char course_reference;  /* T or R */
+  double cpa;             /* metres, distance of the closest point of approach */
+  double tcpa;            /* minutes to it, negative: going away */
+  char unit;              /* of distances and speeds as sent: K km and km/h, N nautical miles and
+                             knots, S statute miles and miles an hour */
+  char name[NMEA_TTM_NAME_MAX + 1];
+  char status;      /* L lost, Q acquiring, T tracking */
+  char reference;   /* R a reference target */
+  nmea_clock time;  /* UTC, NMEA 3.0 and later */
+  char acquisition; /* A automatic, M manual, R reported, NMEA 3.0 and later */
+  unsigned present;
+} nmea_ttm;
+
 #ifdef __cplusplus
 }
 #endif

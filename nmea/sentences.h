@@ -77,8 +77,11 @@ extern "C" {
 #define NMEA_KIND_MDA 45
 #define NMEA_KIND_VBW 46
 #define NMEA_KIND_HSC 47
+#define NMEA_KIND_GLC 48
+#define NMEA_KIND_RMA 49
+#define NMEA_KIND_TTM 50
 /** One past the highest NMEA_KIND_: the size of a table indexed by kind. */
-#define NMEA_KINDS 48
+#define NMEA_KINDS 51
 /** The first number of a program's own kinds (<nmea/lines.h>). */
 #define NMEA_KIND_CUSTOM 256
 
@@ -449,6 +452,9 @@ typedef struct nmea_sentence {
     nmea_mda mda;
     nmea_vbw vbw;
     nmea_hsc hsc;
+    nmea_glc glc;
+    nmea_rma rma;
+    nmea_ttm ttm;
     unsigned char custom[NMEA_CUSTOM_MAX]; /* a record of the program's own kind */
   } as;
 } nmea_sentence;

@@ -97,6 +97,7 @@ class RandomInstruments {
     if (kind == "P1") return "," + number(0, 999.9, 1);
     if (kind == "P2") return "," + number(0, 9.99, 2);
     if (kind == "S1") return "," + number(-99.9, 99.9, 1);
+    if (kind == "N2") return "," + number(10, 99, 0);
     if (kind == "S2") return "," + number(-9.99, 9.99, 2);
     if (kind == "B") return "," + number(0.9, 1.1, 4);
     if (kind == "ID") return "," + id();

@@ -291,8 +291,9 @@ TEST(Instruments, RoutesAndWaypointsWithinTheirTables) {
   EXPECT_NEAR(v.destination_longitude.value, -(46.34 / 60), 1e-12);
 }
 
-// Every instrument and route sentence of the plotter's log (3,540 of them), read and written
-// again from its record: the same bytes, its empty sentences of an inactive route too.
+// Every instrument and route sentence of the plotter's log (3,686 of them, its Loran-C GLC too),
+// read and written again from its record: the same bytes, its empty sentences of an inactive route
+// too.
 TEST(Instruments, ThePlottersSentencesWrittenAgainByteForByte) {
   std::ifstream in(std::string(NMEA_TEST_SHARED_DATA_DIR) + "/marine/bundg_zeus_9.log");
   int written = 0;
@@ -309,7 +310,7 @@ TEST(Instruments, ThePlottersSentencesWrittenAgainByteForByte) {
     EXPECT_EQ(std::string(out, static_cast<std::size_t>(n)), line + "\r\n");
     ++written;
   }
-  EXPECT_EQ(written, 3540);
+  EXPECT_EQ(written, 3686);
 }
 
 // Random sentences of every instrument and route kind: read, written again within 82 bytes

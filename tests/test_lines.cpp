@@ -223,11 +223,11 @@ TEST(Lines, TheBoatLogsAccountForEveryLine) {
     int accepted, unknown, bad_checksum;
     long skipped;  // bytes between lines
   };
-  // The plotter's 4,999 sentences: all but its 146 Loran-C GLC, of a kind not read, are read
-  // (GNSS, instruments and the autopilot's); its ten comment lines skipped. gpsd's AIS sample: its
+  // The plotter's 4,999 sentences: all read (GNSS, instruments, the autopilot's and Loran-C's);
+  // its ten comment lines skipped. gpsd's AIS sample: its
   // 118 sentences read (the broken line without "!" skipped as noise), and one "$" in a comment ("#
   // ($_HDXX, VAL*CS, ...") a line without checksum.
-  const Log logs[] = {{"marine/bundg_zeus_9.log", 4853, 146, 0, 10383},
+  const Log logs[] = {{"marine/bundg_zeus_9.log", 4999, 0, 0, 10383},
                       {"ais/sample.aivdm", 118, 0, 1, 41051}};
   const std::uint64_t seed = nmea_test::seed();
   SCOPED_TRACE(nmea_test::seed_note(seed));

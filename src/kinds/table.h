@@ -102,7 +102,12 @@
       "$WIMDA,29.9213,I,1.0132,B,18.5,C,16.2,C,65.0,,11.8,C,252.0,T,250.6,M,10.4,N,5.4,M*05")    \
   ROW(VBW, vbw, '$', no_merge, vessel, no_write, record_write,                                   \
       "$VMVBW,12.3,0.07,A,11.8,0.12,A,0.05,A,0.06,A*57")                                         \
-  ROW(HSC, hsc, '$', no_merge, vessel, no_write, record_write, "$FTHSC,40.12,T,39.11,M*5E")
+  ROW(HSC, hsc, '$', no_merge, vessel, no_write, record_write, "$FTHSC,40.12,T,39.11,M*5E")      \
+  ROW(GLC, glc, '$', no_merge, no_vessel, no_write, record_write, "$GPGLC,9960,,,,,,,,,,,,*75")  \
+  ROW(RMA, rma, '$', no_merge, no_vessel, no_write, record_write,                                \
+      "$GPRMA,A,4917.24,N,12309.57,W,12345.6,23456.7,2.5,054.7,1.1,E*67")                        \
+  ROW(TTM, ttm, '$', no_merge, no_vessel, no_write, record_write,                                \
+      "$RATTM,01,1.5,45.0,T,12.0,180.0,T,0.8,-5.2,N,TGT01,T,,120000.00,A*6E")
 
 // ROW(CODE, address, message, record, sample), one a maker's kind: its sentences' address,
 // and where the maker's sentences of one address differ by their first field, that field.
