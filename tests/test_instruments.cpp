@@ -184,6 +184,16 @@ TEST(Instruments, XdrWithinItsTables) {
   EXPECT_EQ(s.as.xdr.dropped, 13 - NMEA_XDR_MAX);
   EXPECT_EQ(std::string(s.as.xdr.transducers[NMEA_XDR_MAX - 1].name),
             "T" + std::string(1, static_cast<char>('A' + NMEA_XDR_MAX - 1)));
+  // Names of 80 characters: the transducer's and the waypoints' are not taken, and counted.
+  const std::string eighty(80, 'E');
+  const nmea_vessel long_names =
+      merged({"$IIXDR,C,1,C," + eighty, "$GPWPL,5000.00,N,00100.00,E," + eighty,
+              "$GPRTE,1,1,c,R," + eighty + ",B"});
+  EXPECT_EQ(long_names.transducer_count, 0);
+  EXPECT_EQ(long_names.transducers_dropped, 1);
+  EXPECT_EQ(long_names.waypoint_count, 0);
+  EXPECT_EQ(long_names.route_count, 1);
+  EXPECT_EQ(long_names.route_dropped, 1);
   const std::string name(NMEA_XDR_NAME_MAX + 1, 'N');
   const nmea_vessel v = merged({"$IIXDR,C,1,C," + name + ",C,2,C," + name.substr(1)});
   EXPECT_EQ(v.transducer_count, 1);
