@@ -274,16 +274,18 @@ constexpr int highest_kind() {
 static_assert(highest_kind() + 1 == NMEA_KINDS, "NMEA_KINDS is one past the highest kind");
 
 // ---- Finding a kind's row by its code ----
-// A sentence's three letters go to its row through a table of 128 slots, indexed by a hash of
+// A sentence's three letters go to its row through a table of 256 slots, indexed by a hash of
 // the letters that the compiler chooses free of collisions for the rows there are: one
 // multiplication and one compare, where a walk of the rows compares half of them (3.1% of the
 // instructions of reading the logs into nmea_gnss, under scripts/instructions). Built size
 // first, the walk is kept: it takes no table.
 
-inline constexpr int kKindSlots = 128;
+// 256 for the fifty rows: a multiplier free of collisions comes within a hundred or so tries
+// (in 128 slots it takes thousands, past clang's limit of constant evaluation).
+inline constexpr int kKindSlots = 256;
 
 constexpr unsigned slot_of_code(unsigned code, unsigned multiplier) {
-  return (code * multiplier) >> 25 & (kKindSlots - 1);
+  return (code * multiplier) >> 24 & (kKindSlots - 1);
 }
 
 // The first odd multiplier that gives every row's code a slot of its own.
