@@ -375,8 +375,10 @@ TEST(Ais, HostilePayloads) {
       {std::string(NMEA_AIS_PAYLOAD_MAX, '1'), 0, NMEA_AIS_BAD_LENGTH,
        "more bits than any message"},
       {"H" + std::string(27, '0') + "0", 0, NMEA_AIS_BAD_LENGTH, "type 24 A of 168 + 6 bits"},
-      {"H00000" + std::string("8") + std::string(21, '0'), 0, NMEA_AIS_BAD_PART, "type 24 part 2"},
-      {"H00000" + std::string("4") + std::string(21, '0'), 0, NMEA_AIS_OK, "type 24 part 1"},
+      {"H00000" + std::string("8") + std::string(21, '0'), 0, NMEA_AIS_BAD_PART,
+       "type 24 with the part number two"},
+      {"H00000" + std::string("4") + std::string(21, '0'), 0, NMEA_AIS_OK,
+       "type 24 with the part number one"},
       {"K" + std::string(15, '0'), 0, NMEA_AIS_OK, "type 27 of 96 bits"},
       {"K" + std::string(16, '0'), 0, NMEA_AIS_BAD_LENGTH, "type 27 of 102 bits"},
   };

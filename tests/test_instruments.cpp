@@ -433,3 +433,33 @@ TEST(Instruments, TheStateWritten) {
   EXPECT_EQ(nmea_vessel_write(small, 40, &v, nullptr), NMEA_WRITE_NO_ROOM);
   for (std::size_t i = 40; i < sizeof small; ++i) EXPECT_EQ(small[i], '#');
 }
+
+// The bounds of writing and merging: a sentence of exactly 82 bytes is written, one byte more is
+// refused; a kind past the table merges nothing.
+TEST(Instruments, TheLongestSentenceAndTheLastKind) {
+  nmea_sentence s;
+  std::memset(&s, 0, sizeof s);
+  s.kind = NMEA_KIND_RTE;
+  nmea_rte& r = s.as.rte;
+  r = {1, 1, 'c', "R", 0, 0, {}, NMEA_RTE_ROUTE};
+  // "$GPRTE,1,1,c,R" is 14 bytes and "*hh\r\n" 5: nine identifiers of six, each after a comma,
+  // make 82.
+  for (int i = 0; i < 9; ++i) {
+    std::snprintf(r.waypoints[r.count++], NMEA_WAYPOINT_MAX + 1, "WPT%03d", i);
+  }
+  char out[NMEA_READ_MAX + 3];
+  EXPECT_EQ(nmea_write_sentence(out, sizeof out, &s), 82);
+  std::strcat(r.waypoints[8], "X");
+  EXPECT_EQ(nmea_write_sentence(out, sizeof out, &s), NMEA_WRITE_REFUSED);
+
+  nmea_vessel v;
+  nmea_vessel_init(&v);
+  // The last kind (TTM) has no place in the state; the others are no kinds of the table.
+  for (const int kind : {0, NMEA_KINDS - 1, NMEA_KINDS, -1, NMEA_KIND_CUSTOM}) {
+    s.kind = kind;
+    EXPECT_EQ(nmea_vessel_merge(&v, &s), 0) << kind;
+  }
+  s.kind = NMEA_KIND_HSC;
+  s.as.hsc = {10, 11, NMEA_HSC_TRUE};
+  EXPECT_EQ(nmea_vessel_merge(&v, &s), 1);
+}

@@ -12,7 +12,7 @@ namespace nmea::detail::ais {
 namespace {
 
 #define NMEA_AIS_APP_FIELD(start, width, form, record, member)                                     \
-  FieldSpec {                                                                                      \
+  FieldLayout {                                                                                    \
     start, width, form,                                                                            \
         static_cast<unsigned short>(offsetof(nmea_ais_application, as) + offsetof(record, member)) \
   }
@@ -22,7 +22,7 @@ namespace {
 
 using W = nmea_ais_met_hydro;
 // 8 : 1/31, IMO289 (360 bits).
-constexpr FieldSpec kMetHydro[] = {
+constexpr FieldLayout kMetHydro[] = {
     I(56, 25, W, lon),         I(81, 24, W, lat),         U(105, 1, W, accuracy),
     U(106, 5, W, day),         U(111, 5, W, hour),        U(116, 6, W, minute),
     U(122, 7, W, wspeed),      U(129, 7, W, wgust),       U(136, 9, W, wdir),
@@ -37,7 +37,7 @@ constexpr FieldSpec kMetHydro[] = {
     U(322, 4, W, seastate),    I(326, 10, W, watertemp),  U(336, 3, W, preciptype),
     U(339, 9, W, salinity),    U(348, 2, W, ice)};
 // 8 : 1/11, IMO236 (352 bits): latitude before longitude, no accuracy bit.
-constexpr FieldSpec kMetHydro236[] = {
+constexpr FieldLayout kMetHydro236[] = {
     I(56, 24, W, lat),        I(80, 25, W, lon),          U(105, 5, W, day),
     U(110, 5, W, hour),       U(115, 6, W, minute),       U(121, 7, W, wspeed),
     U(128, 7, W, wgust),      U(135, 9, W, wdir),         U(144, 9, W, wgustdir),
@@ -53,24 +53,24 @@ constexpr FieldSpec kMetHydro236[] = {
 
 using L = nmea_ais_inland_static;
 // 8 : 200/10 (168 bits).
-constexpr FieldSpec kInlandStatic[] = {
+constexpr FieldLayout kInlandStatic[] = {
     T(56, 48, L, vin),      U(104, 13, L, length),  U(117, 10, L, beam),  U(127, 14, L, shiptype),
     U(141, 3, L, hazard),   U(144, 11, L, draught), U(155, 2, L, loaded), U(157, 1, L, speed_q),
     U(158, 1, L, course_q), U(159, 1, L, heading_q)};
 
 using A = nmea_ais_aton_monitoring;
 // 6 : 235/10 and 250/10 (136 bits).
-constexpr FieldSpec kAtonMonitoring[] = {
+constexpr FieldLayout kAtonMonitoring[] = {
     U(88, 10, A, ana_int), U(98, 10, A, ana_ext1), U(108, 10, A, ana_ext2), U(118, 2, A, racon),
     U(120, 2, A, light),   U(122, 1, A, alarm),    U(123, 8, A, stat_ext),  U(131, 1, A, off_pos)};
 
 using P = nmea_ais_persons;
 // 6 : 200/55 (168 bits).
-constexpr FieldSpec kInlandPersons[] = {U(88, 8, P, crew), U(96, 13, P, passengers),
-                                        U(109, 8, P, personnel)};
+constexpr FieldLayout kInlandPersons[] = {U(88, 8, P, crew), U(96, 13, P, passengers),
+                                          U(109, 8, P, personnel)};
 // 6 : 1/16 (136 bits) and 8 : 1/16 (72 bits); the persons in `passengers`.
-constexpr FieldSpec kPersons6[] = {U(88, 13, P, passengers)};
-constexpr FieldSpec kPersons8[] = {U(56, 13, P, passengers)};
+constexpr FieldLayout kPersons6[] = {U(88, 13, P, passengers)};
+constexpr FieldLayout kPersons8[] = {U(56, 13, P, passengers)};
 
 #undef U
 #undef I
@@ -82,7 +82,7 @@ constexpr FieldSpec kPersons8[] = {U(56, 13, P, passengers)};
 struct App {
   int type, dac, fid, bits;
   int app;
-  const FieldSpec* specs;
+  const FieldLayout* fields;
   int count;
   int encoded_bits;  // of the message an encoding writes
 };
@@ -126,7 +126,7 @@ int nmea_ais_decode_application(const nmea_ais* m, nmea_ais_application* app) {
     if (row.type != m->type || row.dac != r.dac || row.fid != r.fid) continue;
     if (row.bits != 0 && header + r.bits != row.bits) continue;
     const Bits b = bits_of(*m);
-    read_fields(b, row.specs, row.count, app);
+    read_fields(b, row.fields, row.count, app);
     // gpsd takes 200/10 with a hazard of 5 or less only: more is no inland static data.
     if (row.app == NMEA_AIS_APP_INLAND_STATIC && app->as.inland_static.hazard > 5) {
       std::memset(app, 0, sizeof *app);
@@ -151,7 +151,7 @@ int nmea_ais_encode_application(const nmea_ais_application* app, nmea_ais* m) {
     // The application's bits, written where they lie in the message, then taken as its data.
     Writer w;
     w.put_bits(0, m->type == 6 ? 88 : 56);
-    write_fields(w, row.specs, row.count, app);
+    write_fields(w, row.fields, row.count, app);
     if (w.count < row.encoded_bits) w.put_bits(0, row.encoded_bits - w.count);
     if (!w.ok) return 0;
     Bits b;

@@ -14,18 +14,18 @@ enum Form : unsigned char { kUnsigned, kSigned, kText };
 
 // A field: its first bit, its width in bits (a text's: six a character), its form, and the byte
 // offset of its member (an int or unsigned, or a char array of width / 6 + 1) in the record.
-struct FieldSpec {
+struct FieldLayout {
   unsigned short start;
   unsigned char width;
   unsigned char form;
   unsigned short offset;
 };
 
-// The fields of [specs, specs + count), out of `b` into the record at `base`.
-inline void read_fields(const Bits& b, const FieldSpec* specs, int count, void* base) {
+// The `count` fields at `fields`, out of `b` into the record at `base`.
+inline void read_fields(const Bits& b, const FieldLayout* fields, int count, void* base) {
   auto* record = static_cast<unsigned char*>(base);
   for (int i = 0; i < count; ++i) {
-    const FieldSpec& f = specs[i];
+    const FieldLayout& f = fields[i];
     unsigned char* member = record + f.offset;
     if (f.form == kText) {
       get_text(b, f.start, f.width / 6, reinterpret_cast<char*>(member));
@@ -39,10 +39,10 @@ inline void read_fields(const Bits& b, const FieldSpec* specs, int count, void* 
 }
 
 // The same fields, out of the record at `base` into the writer, spare bits as zeros.
-inline void write_fields(Writer& w, const FieldSpec* specs, int count, const void* base) {
+inline void write_fields(Writer& w, const FieldLayout* fields, int count, const void* base) {
   const auto* record = static_cast<const unsigned char*>(base);
   for (int i = 0; i < count; ++i) {
-    const FieldSpec& f = specs[i];
+    const FieldLayout& f = fields[i];
     if (w.count < f.start) w.put_bits(0, f.start - w.count);
     const unsigned char* member = record + f.offset;
     if (f.form == kText) {
@@ -60,11 +60,11 @@ inline void write_fields(Writer& w, const FieldSpec* specs, int count, const voi
 }
 
 template <int N>
-constexpr int size_of(const FieldSpec (&)[N]) {
+constexpr int size_of(const FieldLayout (&)[N]) {
   return N;
 }
-#define NMEA_AIS_READ(b, specs, record) read_fields(b, specs, size_of(specs), record)
-#define NMEA_AIS_WRITE(w, specs, record) write_fields(w, specs, size_of(specs), record)
+#define NMEA_AIS_READ(b, fields, record) read_fields(b, fields, size_of(fields), record)
+#define NMEA_AIS_WRITE(w, fields, record) write_fields(w, fields, size_of(fields), record)
 
 // Raw data from bit `start` up to `end`, at most `room_bits`, into `data`; its bits.
 inline int read_data(const Bits& b, int start, int end, unsigned char* data, int room_bits) {

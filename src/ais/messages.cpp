@@ -25,7 +25,7 @@ std::size_t text_length(const char* text, std::size_t capacity) {
 }
 
 #define NMEA_AIS_FIELD(start, width, form, record, member)                             \
-  FieldSpec {                                                                          \
+  FieldLayout {                                                                        \
     start, width, form,                                                                \
         static_cast<unsigned short>(offsetof(nmea_ais, as) + offsetof(record, member)) \
   }
@@ -34,19 +34,19 @@ std::size_t text_length(const char* text, std::size_t capacity) {
 #define T(start, width, record, member) NMEA_AIS_FIELD(start, width, kText, record, member)
 
 using P = nmea_ais_position;
-constexpr FieldSpec kPosition[] = {
+constexpr FieldLayout kPosition[] = {
     U(38, 4, P, status),  I(42, 8, P, turn),      U(50, 10, P, speed),   U(60, 1, P, accuracy),
     I(61, 28, P, lon),    I(89, 27, P, lat),      U(116, 12, P, course), U(128, 9, P, heading),
     U(137, 6, P, second), U(143, 2, P, maneuver), U(148, 1, P, raim),    U(149, 19, P, radio)};
 
 using B = nmea_ais_base_station;
-constexpr FieldSpec kBaseStation[] = {
+constexpr FieldLayout kBaseStation[] = {
     U(38, 14, B, year),  U(52, 4, B, month),  U(56, 5, B, day),      U(61, 5, B, hour),
     U(66, 6, B, minute), U(72, 6, B, second), U(78, 1, B, accuracy), I(79, 28, B, lon),
     I(107, 27, B, lat),  U(134, 4, B, epfd),  U(148, 1, B, raim),    U(149, 19, B, radio)};
 
 using V = nmea_ais_voyage;
-constexpr FieldSpec kVoyage[] = {
+constexpr FieldLayout kVoyage[] = {
     U(38, 2, V, ais_version),    U(40, 30, V, imo),      T(70, 42, V, callsign),
     T(112, 120, V, shipname),    U(232, 8, V, shiptype), U(240, 9, V, to_bow),
     U(249, 9, V, to_stern),      U(258, 6, V, to_port),  U(264, 6, V, to_starboard),
@@ -55,47 +55,47 @@ constexpr FieldSpec kVoyage[] = {
     T(302, 120, V, destination), U(422, 1, V, dte)};
 
 using Bin = nmea_ais_binary;
-constexpr FieldSpec kAddressedBinary[] = {U(38, 2, Bin, seqno), U(40, 30, Bin, dest_mmsi),
-                                          U(70, 1, Bin, retransmit), U(72, 10, Bin, dac),
-                                          U(82, 6, Bin, fid)};
-constexpr FieldSpec kBroadcastBinary[] = {U(40, 10, Bin, dac), U(50, 6, Bin, fid)};
+constexpr FieldLayout kAddressedBinary[] = {U(38, 2, Bin, seqno), U(40, 30, Bin, dest_mmsi),
+                                            U(70, 1, Bin, retransmit), U(72, 10, Bin, dac),
+                                            U(82, 6, Bin, fid)};
+constexpr FieldLayout kBroadcastBinary[] = {U(40, 10, Bin, dac), U(50, 6, Bin, fid)};
 
 using A9 = nmea_ais_aircraft;
-constexpr FieldSpec kAircraft[] = {
+constexpr FieldLayout kAircraft[] = {
     U(38, 12, A9, altitude), U(50, 10, A9, speed),    U(60, 1, A9, accuracy),
     I(61, 28, A9, lon),      I(89, 27, A9, lat),      U(116, 12, A9, course),
     U(128, 6, A9, second),   U(134, 8, A9, regional), U(142, 1, A9, dte),
     U(146, 1, A9, assigned), U(147, 1, A9, raim),     U(148, 20, A9, radio)};
 
-constexpr FieldSpec kInquiry[] = {U(40, 30, nmea_ais_inquiry, dest_mmsi)};
+constexpr FieldLayout kInquiry[] = {U(40, 30, nmea_ais_inquiry, dest_mmsi)};
 
 using S = nmea_ais_safety;
-constexpr FieldSpec kAddressedSafety[] = {U(38, 2, S, seqno), U(40, 30, S, dest_mmsi),
-                                          U(70, 1, S, retransmit)};
+constexpr FieldLayout kAddressedSafety[] = {U(38, 2, S, seqno), U(40, 30, S, dest_mmsi),
+                                            U(70, 1, S, retransmit)};
 
 using Q = nmea_ais_interrogation;
-constexpr FieldSpec kInterrogation[] = {U(40, 30, Q, mmsi1), U(70, 6, Q, type1_1),
-                                        U(76, 12, Q, offset1_1)};
-constexpr FieldSpec kInterrogationSecondType[] = {U(90, 6, Q, type1_2), U(96, 12, Q, offset1_2)};
-constexpr FieldSpec kInterrogationSecondStation[] = {U(110, 30, Q, mmsi2), U(140, 6, Q, type2_1),
-                                                     U(146, 12, Q, offset2_1)};
+constexpr FieldLayout kInterrogation[] = {U(40, 30, Q, mmsi1), U(70, 6, Q, type1_1),
+                                          U(76, 12, Q, offset1_1)};
+constexpr FieldLayout kInterrogationSecondType[] = {U(90, 6, Q, type1_2), U(96, 12, Q, offset1_2)};
+constexpr FieldLayout kInterrogationSecondStation[] = {U(110, 30, Q, mmsi2), U(140, 6, Q, type2_1),
+                                                       U(146, 12, Q, offset2_1)};
 
 using M = nmea_ais_assignment;
-constexpr FieldSpec kAssignment[] = {U(40, 30, M, mmsi1), U(70, 12, M, offset1),
-                                     U(82, 10, M, increment1)};
-constexpr FieldSpec kAssignmentSecond[] = {U(92, 30, M, mmsi2), U(122, 12, M, offset2),
-                                           U(134, 10, M, increment2)};
+constexpr FieldLayout kAssignment[] = {U(40, 30, M, mmsi1), U(70, 12, M, offset1),
+                                       U(82, 10, M, increment1)};
+constexpr FieldLayout kAssignmentSecond[] = {U(92, 30, M, mmsi2), U(122, 12, M, offset2),
+                                             U(134, 10, M, increment2)};
 
-constexpr FieldSpec kDgnss[] = {I(40, 18, nmea_ais_dgnss, lon), I(58, 17, nmea_ais_dgnss, lat)};
+constexpr FieldLayout kDgnss[] = {I(40, 18, nmea_ais_dgnss, lon), I(58, 17, nmea_ais_dgnss, lat)};
 
 using C = nmea_ais_class_b;
-constexpr FieldSpec kClassB[] = {
+constexpr FieldLayout kClassB[] = {
     U(38, 8, C, reserved),  U(46, 10, C, speed),   U(56, 1, C, accuracy),  I(57, 28, C, lon),
     I(85, 27, C, lat),      U(112, 12, C, course), U(124, 9, C, heading),  U(133, 6, C, second),
     U(139, 2, C, regional), U(141, 1, C, cs),      U(142, 1, C, display),  U(143, 1, C, dsc),
     U(144, 1, C, band),     U(145, 1, C, msg22),   U(146, 1, C, assigned), U(147, 1, C, raim),
     U(148, 20, C, radio)};
-constexpr FieldSpec kClassBExtended[] = {
+constexpr FieldLayout kClassBExtended[] = {
     U(38, 8, C, reserved),    U(46, 10, C, speed),    U(56, 1, C, accuracy),
     I(57, 28, C, lon),        I(85, 27, C, lat),      U(112, 12, C, course),
     U(124, 9, C, heading),    U(133, 6, C, second),   U(139, 4, C, regional),
@@ -105,7 +105,7 @@ constexpr FieldSpec kClassBExtended[] = {
     U(307, 1, C, assigned)};
 
 using N = nmea_ais_aid;
-constexpr FieldSpec kAid[] = {
+constexpr FieldLayout kAid[] = {
     U(38, 5, N, aid_type),  T(43, 120, N, name),   U(163, 1, N, accuracy),
     I(164, 28, N, lon),     I(192, 27, N, lat),    U(219, 9, N, to_bow),
     U(228, 9, N, to_stern), U(237, 6, N, to_port), U(243, 6, N, to_starboard),
@@ -114,32 +114,32 @@ constexpr FieldSpec kAid[] = {
     U(270, 1, N, assigned)};
 
 using H = nmea_ais_channel;
-constexpr FieldSpec kChannel[] = {
+constexpr FieldLayout kChannel[] = {
     U(40, 12, H, channel_a), U(52, 12, H, channel_b), U(64, 4, H, txrx),    U(68, 1, H, power),
     U(139, 1, H, addressed), U(140, 1, H, band_a),    U(141, 1, H, band_b), U(142, 3, H, zonesize)};
-constexpr FieldSpec kChannelArea[] = {I(69, 18, H, ne_lon), I(87, 17, H, ne_lat),
-                                      I(104, 18, H, sw_lon), I(122, 17, H, sw_lat)};
-constexpr FieldSpec kChannelStations[] = {U(69, 30, H, dest1), U(104, 30, H, dest2)};
+constexpr FieldLayout kChannelArea[] = {I(69, 18, H, ne_lon), I(87, 17, H, ne_lat),
+                                        I(104, 18, H, sw_lon), I(122, 17, H, sw_lat)};
+constexpr FieldLayout kChannelStations[] = {U(69, 30, H, dest1), U(104, 30, H, dest2)};
 
 using G = nmea_ais_group;
-constexpr FieldSpec kGroup[] = {
+constexpr FieldLayout kGroup[] = {
     I(40, 18, G, ne_lon), I(58, 17, G, ne_lat),       I(75, 18, G, sw_lon),
     I(93, 17, G, sw_lat), U(110, 4, G, station_type), U(114, 8, G, ship_type),
     U(144, 2, G, txrx),   U(146, 4, G, interval),     U(150, 4, G, quiet)};
 
 using D = nmea_ais_static_data;
-constexpr FieldSpec kStaticPartA[] = {T(40, 120, D, shipname)};
-constexpr FieldSpec kStaticPartB[] = {U(40, 8, D, shiptype), T(48, 18, D, vendorid),
-                                      U(66, 4, D, model), U(70, 20, D, serial),
-                                      T(90, 42, D, callsign)};
-constexpr FieldSpec kStaticDimensions[] = {U(132, 9, D, to_bow), U(141, 9, D, to_stern),
-                                           U(150, 6, D, to_port), U(156, 6, D, to_starboard)};
-constexpr FieldSpec kStaticMothership[] = {U(132, 30, D, mothership_mmsi)};
+constexpr FieldLayout kStaticPartA[] = {T(40, 120, D, shipname)};
+constexpr FieldLayout kStaticPartB[] = {U(40, 8, D, shiptype), T(48, 18, D, vendorid),
+                                        U(66, 4, D, model), U(70, 20, D, serial),
+                                        T(90, 42, D, callsign)};
+constexpr FieldLayout kStaticDimensions[] = {U(132, 9, D, to_bow), U(141, 9, D, to_stern),
+                                             U(150, 6, D, to_port), U(156, 6, D, to_starboard)};
+constexpr FieldLayout kStaticMothership[] = {U(132, 30, D, mothership_mmsi)};
 
 using L = nmea_ais_long_range;
-constexpr FieldSpec kLongRange[] = {U(38, 1, L, accuracy), U(39, 1, L, raim), U(40, 4, L, status),
-                                    I(44, 18, L, lon),     I(62, 17, L, lat), U(79, 6, L, speed),
-                                    U(85, 9, L, course),   U(94, 1, L, gnss)};
+constexpr FieldLayout kLongRange[] = {U(38, 1, L, accuracy), U(39, 1, L, raim), U(40, 4, L, status),
+                                      I(44, 18, L, lon),     I(62, 17, L, lat), U(79, 6, L, speed),
+                                      U(85, 9, L, course),   U(94, 1, L, gnss)};
 
 #undef U
 #undef I

@@ -52,6 +52,22 @@ nmea_ais_vessel* entry_of(nmea_ais_vessels* t, unsigned mmsi) {
   return &v;
 }
 
+// What every position report holds: where, how exactly, and the second of its time stamp; and
+// speed and course where the report has them (a base station's and an aid's do not move).
+template <typename Report>
+void take_fix(nmea_ais_vessel* v, const Report& r) {
+  v->lon = r.lon;
+  v->lat = r.lat;
+  v->accuracy = r.accuracy;
+  v->second = r.second;
+}
+template <typename Report>
+void take_motion(nmea_ais_vessel* v, const Report& r) {
+  take_fix(v, r);
+  v->speed = r.speed;
+  v->course = r.course;
+}
+
 void take_position(nmea_ais_vessel* v, const nmea_ais& m, int kind, long long now) {
   v->kind = kind;
   v->present = m.present;
@@ -64,59 +80,28 @@ void take_position(nmea_ais_vessel* v, const nmea_ais& m, int kind, long long no
     case 2:
     case 3: {
       const nmea_ais_position& r = m.as.position;
+      take_motion(v, r);
       v->status = r.status;
       v->turn = r.turn;
-      v->speed = r.speed;
-      v->lon = r.lon;
-      v->lat = r.lat;
-      v->course = r.course;
       v->heading = r.heading;
-      v->accuracy = r.accuracy;
-      v->second = r.second;
       break;
     }
-    case 4: {
-      const nmea_ais_base_station& r = m.as.base_station;
-      v->lon = r.lon;
-      v->lat = r.lat;
-      v->accuracy = r.accuracy;
+    case 4:
+    case 21:
+      if (m.type == 4) {
+        take_fix(v, m.as.base_station);
+      } else {
+        take_fix(v, m.as.aid);
+      }
       v->speed = 1023;
       v->course = 3600;
-      v->second = r.second;
       break;
-    }
-    case 9: {
-      const nmea_ais_aircraft& r = m.as.aircraft;
-      v->speed = r.speed;
-      v->lon = r.lon;
-      v->lat = r.lat;
-      v->course = r.course;
-      v->accuracy = r.accuracy;
-      v->second = r.second;
-      break;
-    }
+    case 9: take_motion(v, m.as.aircraft); break;
     case 18:
-    case 19: {
-      const nmea_ais_class_b& r = m.as.class_b;
-      v->speed = r.speed;
-      v->lon = r.lon;
-      v->lat = r.lat;
-      v->course = r.course;
-      v->heading = r.heading;
-      v->accuracy = r.accuracy;
-      v->second = r.second;
+    case 19:
+      take_motion(v, m.as.class_b);
+      v->heading = m.as.class_b.heading;
       break;
-    }
-    case 21: {
-      const nmea_ais_aid& r = m.as.aid;
-      v->lon = r.lon;
-      v->lat = r.lat;
-      v->accuracy = r.accuracy;
-      v->speed = 1023;
-      v->course = 3600;
-      v->second = r.second;
-      break;
-    }
     case 27: {  // in the units of the others: 1/10 minute to 1/10 000, degrees to tenths
       const nmea_ais_long_range& r = m.as.long_range;
       v->status = r.status;

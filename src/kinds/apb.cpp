@@ -18,17 +18,7 @@ int read_apb_sentence(const Sentence& s, nmea_sentence* out) {
   const bool second = status(f, &r.cycle_lock);
   mark(r.present, NMEA_APB_STATUS, first && second);
   if (!first || !second) r.status = r.cycle_lock = 0;
-  double nm = 0;
-  const bool has_error = f.real(&nm) && nm >= 0;
-  const bool has_steer = f.letter(&r.steer, 'L', 'R');
-  char unit = 'N';
-  f.letter(&unit);
-  if (has_error && has_steer && unit == 'N') {
-    r.cross_track = nm * NMEA_METRES_PER_NAUTICAL_MILE;
-    r.present |= NMEA_APB_ERROR;
-  } else {
-    r.steer = 0;
-  }
+  mark(r.present, NMEA_APB_ERROR, cross_track(f, &r.cross_track, &r.steer, true));
   mark(r.present, NMEA_APB_ARRIVAL, status(f, &r.arrival));
   mark(r.present, NMEA_APB_PERPENDICULAR, status(f, &r.perpendicular));
   mark(r.present, NMEA_APB_ORIGIN_BEARING,

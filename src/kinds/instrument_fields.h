@@ -55,6 +55,20 @@ inline bool angle_of(FieldReader& f, double* value, char* reference, char a, cha
 // A non-negative distance.
 inline bool distance(FieldReader& f, double* value) { return f.real_from(value, 0); }
 
+// A cross-track error in nautical miles (kept in metres) and the direction to steer, L or R,
+// and where `with_unit` the unit letter N after them (XTE, APB): taken where all are given.
+inline bool cross_track(FieldReader& f, double* metres, char* steer, bool with_unit) {
+  double nm = 0;
+  char side = 0, unit = 'N';
+  const bool error = f.real(&nm) && nm >= 0;
+  const bool given = f.letter(&side, 'L', 'R');
+  if (with_unit) f.letter(&unit);
+  if (!error || !given || unit != 'N') return false;
+  *metres = nm * NMEA_METRES_PER_NAUTICAL_MILE;
+  *steer = side;
+  return true;
+}
+
 // A status letter A or V.
 inline bool status(FieldReader& f, char* value) { return f.letter(value, 'A', 'V'); }
 

@@ -16,15 +16,7 @@ int read_rmb_sentence(const Sentence& s, nmea_sentence* out) {
   r = {};
   FieldReader f(s);
   mark(r.present, NMEA_RMB_STATUS, status(f, &r.status));
-  double nm = 0;
-  const bool has_error = f.real(&nm) && nm >= 0;
-  const bool has_steer = f.letter(&r.steer, 'L', 'R');
-  if (has_error && has_steer) {
-    r.cross_track = nm * NMEA_METRES_PER_NAUTICAL_MILE;
-    r.present |= NMEA_RMB_ERROR;
-  } else {
-    r.steer = 0;
-  }
+  mark(r.present, NMEA_RMB_ERROR, cross_track(f, &r.cross_track, &r.steer, false));
   mark(r.present, NMEA_RMB_ORIGIN, waypoint(f, r.origin));
   mark(r.present, NMEA_RMB_DESTINATION, waypoint(f, r.destination));
   mark(r.present, NMEA_RMB_POSITION, f.position(&r.latitude, &r.longitude));

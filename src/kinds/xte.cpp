@@ -16,17 +16,7 @@ int read_xte_sentence(const Sentence& s, nmea_sentence* out) {
   const bool first = status(f, &r.status);
   const bool second = status(f, &r.cycle_lock);
   mark(r.present, NMEA_XTE_STATUS, first && second);
-  double nm = 0;
-  const bool has_error = f.real(&nm) && nm >= 0;
-  const bool has_steer = f.letter(&r.steer, 'L', 'R');
-  char unit = 'N';
-  f.letter(&unit);
-  if (has_error && has_steer && unit == 'N') {
-    r.cross_track = nm * NMEA_METRES_PER_NAUTICAL_MILE;
-    r.present |= NMEA_XTE_ERROR;
-  } else {
-    r.steer = 0;
-  }
+  mark(r.present, NMEA_XTE_ERROR, cross_track(f, &r.cross_track, &r.steer, true));
   mark(r.present, NMEA_XTE_MODE, f.letter_of(&r.mode, "ADEMSN"));
   if (!first || !second) r.status = r.cycle_lock = 0;
   return f.result();
