@@ -73,6 +73,16 @@ void turn(Json& j, int raw, bool scaled) {
   j.integer("turn", std::lround(rate * rate));
 }
 
+// A value of gpsd 3.22's scaled words: at and past `fast`, "fast" (or `fast_word`); at `none`
+// (not available), "nan".
+void worded(Json& j, const char* name, int raw, int fast, const char* fast_word, int none,
+            bool scaled, double scale, int decimals) {
+  if (scaled && raw == none) return j.text(name, "nan");
+  if (scaled && raw == fast) return j.text(name, fast_word);
+  if (scaled && scale != 1) return j.number(name, raw / scale, decimals);
+  j.integer(name, raw);
+}
+
 void dimensions(Json& j, int bow, int stern, int port, int starboard) {
   j.integer("to_bow", bow);
   j.integer("to_stern", stern);
@@ -218,9 +228,9 @@ void application(Json& j, const nmea_ais& m, bool scaled) {
       j.boolean("off_pos", a.off_pos != 0);
       j.boolean("alarm", a.alarm != 0);
       j.integer("stat_ext", a.stat_ext);
-      for (const auto& [name, value] : {std::pair{"ana_int", a.ana_int},
-                                        std::pair{"ana_ext1", a.ana_ext1},
-                                        std::pair{"ana_ext2", a.ana_ext2}}) {
+      for (const auto& [name, value] :
+           {std::pair{"ana_int", a.ana_int}, std::pair{"ana_ext1", a.ana_ext1},
+            std::pair{"ana_ext2", a.ana_ext2}}) {
         if (scaled) {
           j.number(name, value * 0.05, 2);
         } else {
@@ -284,7 +294,7 @@ void write_ais_json(Json& j, const nmea_ais& m, std::string_view device, bool sc
       j.integer("status", p.status);
       j.text("status_text", texts::word(texts::kStatus, p.status, ""));
       turn(j, p.turn, scaled);
-      tenths(j, "speed", p.speed, scaled);
+      worded(j, "speed", p.speed, 1022, "fast", 1023, scaled, 10, 1);
       j.boolean("accuracy", p.accuracy != 0);
       position(j, "lon", p.lon, scaled);
       position(j, "lat", p.lat, scaled);
@@ -320,8 +330,8 @@ void write_ais_json(Json& j, const nmea_ais& m, std::string_view device, bool sc
       ship_type(j, "shiptype", v.shiptype);
       dimensions(j, v.to_bow, v.to_stern, v.to_port, v.to_starboard);
       epfd(j, v.epfd);
-      j.text("eta", two(v.month) + "-" + two(v.day) + "T" + two(v.hour) + ":" + two(v.minute) +
-                        "Z");
+      j.text("eta",
+             two(v.month) + "-" + two(v.day) + "T" + two(v.hour) + ":" + two(v.minute) + "Z");
       tenths(j, "draught", v.draught, scaled);
       j.text("destination", v.destination);
       j.integer("dte", v.dte);
@@ -345,7 +355,7 @@ void write_ais_json(Json& j, const nmea_ais& m, std::string_view device, bool sc
       }
       j.boolean("addressed", r.addressed != 0);
       j.boolean("structured", r.structured != 0);
-      if (r.addressed) j.integer("dest_mmsi", r.dest_mmsi);
+      j.integer("dest_mmsi", r.addressed ? r.dest_mmsi : 0);  // gpsd gives 0 where none
       if (r.structured) {
         j.integer("app_id", r.dac * 64 + r.fid);
       } else {
@@ -363,8 +373,8 @@ void write_ais_json(Json& j, const nmea_ais& m, std::string_view device, bool sc
     }
     case 9: {
       const nmea_ais_aircraft& a = m.as.aircraft;
-      j.integer("alt", a.altitude);
-      j.integer("speed", a.speed);
+      worded(j, "alt", a.altitude, 4094, "high", 4095, scaled, 1, 0);
+      worded(j, "speed", a.speed, 1022, "fast", 1023, scaled, 1, 0);
       j.boolean("accuracy", a.accuracy != 0);
       position(j, "lon", a.lon, scaled);
       position(j, "lat", a.lat, scaled);

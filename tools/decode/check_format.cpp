@@ -20,11 +20,13 @@ const std::vector<Rule> kRules = {
     {"line-end", "a sentence ends in CR LF"},
     {"talker", "2.3: GNSS sentences come from GP, GL or GN"},
     {"kind", "2.3: no GNS"},
-    {"system-id", "2.3: GSA has no system ID; 4.10: GSA ends in a system ID of 1 to 4; 4.11: of 1 to 6"},
+    {"system-id",
+     "2.3: GSA has no system ID; 4.10: GSA ends in a system ID of 1 to 4; 4.11: of 1 to 6"},
     {"signal-id", "2.3: GSV has no signal ID"},
     {"nav-status", "before 4.10: RMC and GNS have no navigational status"},
-    {"mode", "RMC, GLL and VTG end in a mode indicator of the version's set (2.3: A D E M S N; "
-             "4.10 and 4.11: also P, R and F)"},
+    {"mode",
+     "RMC, GLL and VTG end in a mode indicator of the version's set (2.3: A D E M S N; "
+     "4.10 and 4.11: also P, R and F)"},
     {"numbering", "2.3: satellites are numbered 1 to 96 (GPS 1-32, SBAS 33-64, GLONASS 65-96)"},
     {"satellites", "2.3: GGA gives at most 12 satellites used"},
 };
@@ -131,8 +133,8 @@ class CheckSink : public Sink {
         const int high = version_ == NMEA_VERSION_4_10 ? 4 : 6;
         if (!v23 && !given) say("system-id", "GSA gives no system ID");
         if (!v23 && given && (s.as.gsa.system_id < 1 || s.as.gsa.system_id > high)) {
-          say("system-id", "system ID " + std::string(field(18)) + " is not 1 to " +
-                               std::to_string(high));
+          say("system-id",
+              "system ID " + std::string(field(18)) + " is not 1 to " + std::to_string(high));
         }
         for (const int id : s.as.gsa.ids) {
           if (id != 0) numbering_rule(id);

@@ -47,15 +47,15 @@ struct Column {
   Cell cell;
 };
 
-#define GNSS_NUMBER(NAME, BIT, MEMBER, DECIMALS)                     \
-  Column {                                                           \
-    NAME, [](const Row& r, Output& out) {                            \
-      const nmea_gnss& g = r.decoder.gnss();                         \
-      if (has(g, BIT)) out.fixed(g.MEMBER, DECIMALS);                \
-    }                                                                \
+#define GNSS_NUMBER(NAME, BIT, MEMBER, DECIMALS)      \
+  Column {                                            \
+    NAME, [](const Row& r, Output& out) {             \
+      const nmea_gnss& g = r.decoder.gnss();          \
+      if (has(g, BIT)) out.fixed(g.MEMBER, DECIMALS); \
+    }                                                 \
   }
-#define VESSEL_READING(NAME, MEMBER, DECIMALS)                                         \
-  Column {                                                                             \
+#define VESSEL_READING(NAME, MEMBER, DECIMALS)                                                 \
+  Column {                                                                                     \
     NAME, [](const Row& r, Output& out) { reading(out, r.decoder.vessel().MEMBER, DECIMALS); } \
   }
 
@@ -308,13 +308,15 @@ const std::vector<std::string>& csv_columns(const std::string& per) {
 }
 
 std::vector<std::string> default_csv_columns(const std::string& per) {
-  if (per == "ais") return {"mmsi", "type", "lat", "lon", "speed_kn", "course", "heading", "shipname"};
+  if (per == "ais")
+    return {"mmsi", "type", "lat", "lon", "speed_kn", "course", "heading", "shipname"};
   if (per == "sentence") return {"line", "kind", "talker", "time", "lat", "lon"};
   return {"time", "lat", "lon", "alt", "speed", "course", "mode", "sats_used", "hdop"};
 }
 
 void write_csv_header(const Settings& s, Output& out) {
-  const std::vector<std::string> names = s.columns.empty() ? default_csv_columns(s.csv_per) : s.columns;
+  const std::vector<std::string> names =
+      s.columns.empty() ? default_csv_columns(s.csv_per) : s.columns;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i > 0) out.put(',');
     out.put(names[i]);

@@ -73,7 +73,8 @@ void write_prologue(const Settings& s, Output& out) {
   if (s.format == "gpx") {
     out.put(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<gpx version=\"1.1\" creator=\"nmea-decode\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n");
+        "<gpx version=\"1.1\" creator=\"nmea-decode\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\">\n");
   } else if (s.format == "geojson") {
     out.put("{\"type\":\"FeatureCollection\",\"features\":[\n");
   } else if (s.format == "csv") {

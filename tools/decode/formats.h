@@ -15,18 +15,18 @@
 namespace nmea_decode {
 
 struct Settings {
-  std::string format = "json";    // json, csv, gpx, geojson, nmea, stats, check
-  std::string json_per = "epoch"; // json: a report per epoch, or per sentence
-  bool unscaled = false;          // json: AIS values as transmitted
-  std::string csv_per = "epoch";  // csv: a row per epoch, sentence or AIS message
+  std::string format = "json";     // json, csv, gpx, geojson, nmea, stats, check
+  std::string json_per = "epoch";  // json: a report per epoch, or per sentence
+  bool unscaled = false;           // json: AIS values as transmitted
+  std::string csv_per = "epoch";   // csv: a row per epoch, sentence or AIS message
   std::vector<std::string> columns;
-  std::vector<std::string> kinds, talkers; // nmea: the lines kept
+  std::vector<std::string> kinds, talkers;  // nmea: the lines kept
   std::vector<unsigned> mmsi;
-  std::string tags = "keep";      // nmea: keep, add or remove TAG blocks
+  std::string tags = "keep";  // nmea: keep, add or remove TAG blocks
   std::string tag_source = "nmeadecode";
-  int version = 411;              // check: NMEA_VERSION_
+  int version = 411;  // check: NMEA_VERSION_
   bool show_rejected = false;
-  int read_options = 0;           // NMEA_READ_LENIENT
+  int read_options = 0;  // NMEA_READ_LENIENT
 };
 
 // What the inputs of one run share: the standard error's lines (whole, from any thread), and

@@ -209,12 +209,8 @@ constexpr const char* kLight[4] = {
 };
 
 constexpr const char* kHazard[6] = {
-    "0 blue cones/lights",
-    "1 blue cone/light",
-    "2 blue cones/lights",
-    "3 blue cones/lights",
-    "4 B-Flag",
-    "Unknown",
+    "0 blue cones/lights", "1 blue cone/light", "2 blue cones/lights",
+    "3 blue cones/lights", "4 B-Flag",          "Unknown",
 };
 
 constexpr const char* kLoaded[4] = {
@@ -225,14 +221,7 @@ constexpr const char* kLoaded[4] = {
 };
 
 constexpr const char* kPrecipitation[8] = {
-    "reserved",
-    "rain",
-    "thunderstorm",
-    "freezing rain",
-    "mixed/ice",
-    "snow",
-    "reserved",
-    "N/A",
+    "reserved", "rain", "thunderstorm", "freezing rain", "mixed/ice", "snow", "reserved", "N/A",
 };
 
 constexpr const char* kIce[4] = {
@@ -302,9 +291,7 @@ const char* word(const char* const (&table)[N], int value, const char* other) {
   return value >= 0 && value < N ? table[value] : other;
 }
 
-inline const char* ship_type(int value) {
-  return word(kShipTypes, value, "INVALID SHIP TYPE");
-}
+inline const char* ship_type(int value) { return word(kShipTypes, value, "INVALID SHIP TYPE"); }
 
 inline const char* eri_type(int code) {
   for (const EriType& e : kEriTypes) {

@@ -96,7 +96,8 @@ int socket_for(const std::string& name, const Address& a, int type, bool listen)
     }
     const int one = 1;
     if (listen) setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if ((listen ? bind(fd, at->ai_addr, at->ai_addrlen) : connect(fd, at->ai_addr, at->ai_addrlen)) == 0) {
+    if ((listen ? bind(fd, at->ai_addr, at->ai_addrlen)
+                : connect(fd, at->ai_addr, at->ai_addrlen)) == 0) {
       freeaddrinfo(found);
       return fd;
     }
@@ -136,7 +137,8 @@ std::string input_problem(const std::string& name) {
       return "expected tcp://HOST:PORT with a port of 1 to 65535: " + name;
     }
   } else if (starts(name, "udp://")) {
-    if (!split(name.substr(6), a)) return "expected udp://[HOST]:PORT with a port of 1 to 65535: " + name;
+    if (!split(name.substr(6), a))
+      return "expected udp://[HOST]:PORT with a port of 1 to 65535: " + name;
   } else if (name.empty()) {
     return "an empty input name";
   }
@@ -181,7 +183,8 @@ std::unique_ptr<Source> open_source(const std::string& name, int baud) {
       throw InputError("cannot configure " + name + ": " + std::strerror(e));
     }
   }
-  const unsigned long long size = S_ISREG(st.st_mode) ? static_cast<unsigned long long>(st.st_size) : 0;
+  const unsigned long long size =
+      S_ISREG(st.st_mode) ? static_cast<unsigned long long>(st.st_size) : 0;
   return std::make_unique<FdSource>(fd, name, size, true);
 }
 

@@ -22,9 +22,12 @@ class JsonSink : public Sink {
       : json_(out), per_epoch_(s.json_per == "epoch"), scaled_(!s.unscaled) {}
 
   void sentence(Decoder& d, const nmea_line& line) override {
-    if (per_epoch_) return;
     const nmea_sentence& s = *line.sentence;
     const int kind = s.kind;
+    if (per_epoch_) {
+      reported_ = reported_ || instrument(kind);
+      return;
+    }
     const std::string& device = device_of(d);
     if (kind == NMEA_KIND_GSA) {
       write_tpv(json_, d.gnss(), d.vessel(), device);
@@ -52,7 +55,7 @@ class JsonSink : public Sink {
   }
   void finish(Decoder& d) override {
     // Instruments without a receiver have no epochs: their last values, once.
-    if (per_epoch_ && d.epochs() == 0 && d.reader().accepted > 0) {
+    if (per_epoch_ && d.epochs() == 0 && reported_) {
       write_tpv(json_, d.gnss(), d.vessel(), device_of(d));
     }
   }
@@ -66,6 +69,7 @@ class JsonSink : public Sink {
 
   Json json_;
   bool per_epoch_, scaled_;
+  bool reported_ = false;  // an instrument's sentence came
   std::string device_;
 };
 

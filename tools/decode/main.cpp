@@ -134,12 +134,14 @@ class Progress {
 
 // Copies a finished input's output (a temporary file) to standard output.
 void copy_out(int from, Output& out) {
-  if (lseek(from, 0, SEEK_SET) != 0) throw OutputError(std::string("cannot read a temporary file: ") + std::strerror(errno));
+  if (lseek(from, 0, SEEK_SET) != 0)
+    throw OutputError(std::string("cannot read a temporary file: ") + std::strerror(errno));
   char buffer[1 << 16];
   for (;;) {
     const ssize_t n = ::read(from, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw OutputError(std::string("cannot read a temporary file: ") + std::strerror(errno));
+    if (n < 0)
+      throw OutputError(std::string("cannot read a temporary file: ") + std::strerror(errno));
     if (n == 0) return;
     out.put(std::string_view(buffer, static_cast<std::size_t>(n)));
   }
@@ -231,8 +233,7 @@ int parse_and_run(int argc, char** argv) {
       "nmea-decode"};
   app.set_version_flag("--version", NMEAKIT_VERSION);
   app.add_option("inputs", run.inputs, "Inputs, read in order (default: standard input)")
-      ->check(CLI::Validator(
-          [](std::string& text) { return input_problem(text); }, "INPUT", ""));
+      ->check(CLI::Validator([](std::string& text) { return input_problem(text); }, "INPUT", ""));
   app.add_option("-f,--format", s.format, "Output format")
       ->check(one_of({"json", "csv", "gpx", "geojson", "nmea", "stats", "check"}))
       ->capture_default_str();
@@ -240,18 +241,22 @@ int parse_and_run(int argc, char** argv) {
       ->check(one_of({"epoch", "sentence"}))
       ->capture_default_str();
   app.add_flag("-u,--unscaled", s.unscaled, "json: AIS values as transmitted, as gpsdecode -u");
-  app.add_option("--csv-per", s.csv_per, "csv: a row per fix epoch, per sentence or per AIS message")
+  app.add_option("--csv-per", s.csv_per,
+                 "csv: a row per fix epoch, per sentence or per AIS message")
       ->check(one_of({"epoch", "sentence", "ais"}))
       ->capture_default_str();
   app.add_option("--columns", s.columns, "csv: the columns, in order (see the manual)")
-      ->delimiter(',');
-  app.add_option("--kinds", s.kinds, "nmea: the kinds kept (GGA, VDM, or a proprietary prefix such as PGRM)")
       ->delimiter(',')
+      ->allow_extra_args(false);
+  app.add_option("--kinds", s.kinds,
+                 "nmea: the kinds kept (GGA, VDM, or a proprietary prefix such as PGRM)")
+      ->delimiter(',')
+      ->allow_extra_args(false)
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
-            const bool letters = !text.empty() && text.size() <= 8 &&
-                                 text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") ==
-                                     std::string::npos;
+            const bool letters =
+                !text.empty() && text.size() <= 8 &&
+                text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") == std::string::npos;
             return letters && (text.size() == 3 || text[0] == 'P')
                        ? ""
                        : "not a kind (three capital letters, or P and a maker's code): " + text;
@@ -259,6 +264,7 @@ int parse_and_run(int argc, char** argv) {
           "KIND", ""));
   app.add_option("--talkers", s.talkers, "nmea: the talkers kept (GP, GN, AI, ...)")
       ->delimiter(',')
+      ->allow_extra_args(false)
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             return text.size() == 2 && std::isupper(static_cast<unsigned char>(text[0])) &&
@@ -269,6 +275,7 @@ int parse_and_run(int argc, char** argv) {
           "TALKER", ""));
   app.add_option("--mmsi", s.mmsi, "nmea: only the AIS messages of these MMSIs")
       ->delimiter(',')
+      ->allow_extra_args(false)
       ->check(CLI::Range(0u, 999999999u));
   app.add_option("--tags", s.tags, "nmea: TAG blocks kept, added (s: and n:) or removed")
       ->check(one_of({"keep", "add", "remove"}))
@@ -303,8 +310,9 @@ int parse_and_run(int argc, char** argv) {
             const auto [at, ec] = std::from_chars(text.data(), end, baud);
             return ec == std::errc() && at == end && baud_supported(baud)
                        ? ""
-                       : text + " is not one of 1200, 2400, 4800, 9600, 19200, 38400, 57600, "
-                                "115200, 230400, 460800, 921600";
+                       : text +
+                             " is not one of 1200, 2400, 4800, 9600, 19200, 38400, 57600, "
+                             "115200, 230400, 460800, 921600";
           },
           "BAUD", ""))
       ->capture_default_str();
@@ -329,7 +337,9 @@ int parse_and_run(int argc, char** argv) {
       return 2;
     }
   }
-  s.version = version == "2.3" ? NMEA_VERSION_2_3 : version == "4.10" ? NMEA_VERSION_4_10 : NMEA_VERSION_4_11;
+  s.version = version == "2.3"    ? NMEA_VERSION_2_3
+              : version == "4.10" ? NMEA_VERSION_4_10
+                                  : NMEA_VERSION_4_11;
   s.read_options = lenient ? NMEA_READ_LENIENT : 0;
   if (run.inputs.empty()) run.inputs.push_back("-");
 

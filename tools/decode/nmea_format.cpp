@@ -28,7 +28,11 @@ bool proprietary(std::string_view address) { return !address.empty() && address[
 class NmeaSink : public Sink {
  public:
   NmeaSink(const Settings& s, Output& out)
-      : out_(out), kinds_(s.kinds), talkers_(s.talkers), mmsi_(s.mmsi), tags_(s.tags),
+      : out_(out),
+        kinds_(s.kinds),
+        talkers_(s.talkers),
+        mmsi_(s.mmsi),
+        tags_(s.tags),
         source_(s.tag_source) {}
 
   void line(Decoder& d, const nmea_line& line) override {
@@ -43,7 +47,8 @@ class NmeaSink : public Sink {
   bool kept(std::string_view address) const {
     if (!kinds_.empty()) {
       const bool p = proprietary(address);
-      const std::string_view kind = p || address.size() < 3 ? address : address.substr(address.size() - 3);
+      const std::string_view kind =
+          p || address.size() < 3 ? address : address.substr(address.size() - 3);
       const bool any = std::any_of(kinds_.begin(), kinds_.end(), [&](const std::string& k) {
         return p ? address.substr(0, k.size()) == k : kind == k;
       });
@@ -98,7 +103,8 @@ class NmeaSink : public Sink {
       if (n > 0) text.append(block, static_cast<std::size_t>(n));
     }
     text.append(line.text, static_cast<std::size_t>(line.length));
-    if (line.trailer != nullptr) text.append(line.trailer, static_cast<std::size_t>(line.trailer_length));
+    if (line.trailer != nullptr)
+      text.append(line.trailer, static_cast<std::size_t>(line.trailer_length));
     text += "\r\n";
     return text;
   }

@@ -12,8 +12,7 @@ void Output::write_all(const char* data, std::size_t size) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EPIPE) throw ReaderGone();
     if (n <= 0) {
-      throw OutputError("cannot write to " + name_ + ": " +
-                        std::strerror(n < 0 ? errno : EIO));
+      throw OutputError("cannot write to " + name_ + ": " + std::strerror(n < 0 ? errno : EIO));
     }
     data += n;
     size -= static_cast<std::size_t>(n);

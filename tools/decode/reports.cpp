@@ -14,12 +14,12 @@ int ubx_signal(int system, int signal) {
     int system, nmea, ubx;
   };
   static constexpr Row kRows[] = {
-      {NMEA_SYSTEM_GPS, 5, 4},     {NMEA_SYSTEM_GPS, 6, 3},     {NMEA_SYSTEM_GPS, 7, 6},
-      {NMEA_SYSTEM_GPS, 8, 7},     {NMEA_SYSTEM_GLONASS, 3, 2}, {NMEA_SYSTEM_GALILEO, 1, 3},
+      {NMEA_SYSTEM_GPS, 5, 4},     {NMEA_SYSTEM_GPS, 6, 3},      {NMEA_SYSTEM_GPS, 7, 6},
+      {NMEA_SYSTEM_GPS, 8, 7},     {NMEA_SYSTEM_GLONASS, 3, 2},  {NMEA_SYSTEM_GALILEO, 1, 3},
       {NMEA_SYSTEM_GALILEO, 2, 5}, {NMEA_SYSTEM_GALILEO, 4, 10}, {NMEA_SYSTEM_GALILEO, 5, 8},
-      {NMEA_SYSTEM_BEIDOU, 3, 5},  {NMEA_SYSTEM_BEIDOU, 5, 7},  {NMEA_SYSTEM_BEIDOU, 8, 4},
-      {NMEA_SYSTEM_BEIDOU, 11, 2}, {NMEA_SYSTEM_QZSS, 4, 1},    {NMEA_SYSTEM_QZSS, 5, 4},
-      {NMEA_SYSTEM_QZSS, 6, 5},    {NMEA_SYSTEM_QZSS, 7, 8},    {NMEA_SYSTEM_QZSS, 8, 9},
+      {NMEA_SYSTEM_BEIDOU, 3, 5},  {NMEA_SYSTEM_BEIDOU, 5, 7},   {NMEA_SYSTEM_BEIDOU, 8, 4},
+      {NMEA_SYSTEM_BEIDOU, 11, 2}, {NMEA_SYSTEM_QZSS, 4, 1},     {NMEA_SYSTEM_QZSS, 5, 4},
+      {NMEA_SYSTEM_QZSS, 6, 5},    {NMEA_SYSTEM_QZSS, 7, 8},     {NMEA_SYSTEM_QZSS, 8, 9},
   };
   for (const Row& r : kRows) {
     if (r.system == system && r.nmea == signal) return r.ubx;
@@ -178,8 +178,8 @@ void write_sky(Json& j, const nmea_gnss& g, std::string_view device) {
   if (has(g, NMEA_HAS_PDOP)) j.number("pdop", g.pdop, 2);
   if (has(g, NMEA_HAS_VDOP)) j.number("vdop", g.vdop, 2);
   int used = 0;
-  const int count = g.satellite_count < NMEA_GNSS_MAX_SATELLITES ? g.satellite_count
-                                                                  : NMEA_GNSS_MAX_SATELLITES;
+  const int count =
+      g.satellite_count < NMEA_GNSS_MAX_SATELLITES ? g.satellite_count : NMEA_GNSS_MAX_SATELLITES;
   for (int i = 0; i < count; ++i) used += (g.satellites[i].flags & NMEA_SAT_USED) != 0;
   if (count > 0) {
     j.integer("nSat", count);

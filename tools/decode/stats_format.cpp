@@ -33,6 +33,10 @@ class StatsSink : public Sink {
   explicit StatsSink(Output& out) : out_(out) {}
 
   void line(Decoder& d, const nmea_line& line) override {
+    // The lines handed over, counted here: with --lines, the reader reads on to its chunk's end.
+    if (line.result >= 0 && line.result < kResults) ++results_[line.result];
+    if (line.tag_result == NMEA_READ_OK) ++tags_;
+    if (line.tag_result > NMEA_READ_OK) ++bad_tags_;
     const char* why = rejection(line);
     if (why[0] != '\0' && first_rejected_.find(why) == first_rejected_.end()) {
       first_rejected_[why] = {d.line_number(line),
@@ -61,9 +65,10 @@ class StatsSink : public Sink {
     const nmea_gnss& g = d.gnss();
     ++modes_[fix_mode(g)];
     if ((g.present & (NMEA_HAS_DATE | NMEA_HAS_TIME)) == (NMEA_HAS_DATE | NMEA_HAS_TIME)) {
-      const long long ms =
-          (days_of(g.date.year, g.date.month, g.date.day) * 86400 + g.time.hour * 3600 +
-           g.time.minute * 60 + g.time.second) * 1000 + g.time.millisecond;
+      const long long ms = (days_of(g.date.year, g.date.month, g.date.day) * 86400 +
+                            g.time.hour * 3600 + g.time.minute * 60 + g.time.second) *
+                               1000 +
+                           g.time.millisecond;
       if (dated_ == 0) first_ = ms;
       last_ = ms;
       ++dated_;
@@ -87,23 +92,23 @@ class StatsSink : public Sink {
     }
   }
   void finish(Decoder& d) override {
-    const nmea_reader& r = d.reader();
     const nmea_ais_reader& a = d.ais_reader();
     row("input", d.source());
     row("bytes", std::to_string(d.bytes()));
-    const long long rejected = static_cast<long long>(r.bad_checksum) + r.malformed + r.too_long;
-    const long long lines = static_cast<long long>(r.accepted) + r.unknown_kind + r.proprietary +
-                            r.encapsulated + rejected;
+    const long long rejected = results_[NMEA_READ_BAD_CHECKSUM] + results_[NMEA_READ_MALFORMED] +
+                               results_[NMEA_READ_TOO_LONG];
+    long long lines = 0;
+    for (const long long n : results_) lines += n;
     row("lines", std::to_string(lines));
-    row("  read", std::to_string(r.accepted));
-    row("  unknown kind", std::to_string(r.unknown_kind));
-    row("  proprietary", std::to_string(r.proprietary));
-    row("  encapsulated", std::to_string(r.encapsulated));
+    row("  read", std::to_string(results_[NMEA_READ_OK]));
+    row("  unknown kind", std::to_string(results_[NMEA_READ_UNKNOWN_KIND]));
+    row("  proprietary", std::to_string(results_[NMEA_READ_PROPRIETARY]));
+    row("  encapsulated", std::to_string(results_[NMEA_READ_ENCAPSULATED]));
     row("  rejected", std::to_string(rejected));
-    row("    bad checksum", std::to_string(r.bad_checksum));
-    row("    malformed", std::to_string(r.malformed));
-    row("    too long", std::to_string(r.too_long));
-    row("TAG blocks", std::to_string(r.tag_blocks) + ", rejected " + std::to_string(r.bad_tag_blocks));
+    row("    bad checksum", std::to_string(results_[NMEA_READ_BAD_CHECKSUM]));
+    row("    malformed", std::to_string(results_[NMEA_READ_MALFORMED]));
+    row("    too long", std::to_string(results_[NMEA_READ_TOO_LONG]));
+    row("TAG blocks", std::to_string(tags_) + ", rejected " + std::to_string(bad_tags_));
 
     std::vector<std::pair<long long, std::string>> kinds;
     for (int k = 1; k < NMEA_KINDS; ++k) {
@@ -135,8 +140,8 @@ class StatsSink : public Sink {
       }
     }
     row("fix modes", "unknown " + std::to_string(modes_[0]) + ", no fix " +
-                         std::to_string(modes_[1]) + ", 2D " + std::to_string(modes_[2]) +
-                         ", 3D " + std::to_string(modes_[3]));
+                         std::to_string(modes_[1]) + ", 2D " + std::to_string(modes_[2]) + ", 3D " +
+                         std::to_string(modes_[3]));
     std::string systems;
     for (int i = 0; i < NMEA_SYSTEMS; ++i) {
       if (seen_[i].none()) continue;
@@ -150,9 +155,11 @@ class StatsSink : public Sink {
     std::string types;
     for (int t = 1; t < 28; ++t) {
       if (ais_types_[t] == 0) continue;
-      types += (types.empty() ? "" : ", ") + std::to_string(t) + ": " + std::to_string(ais_types_[t]);
+      types +=
+          (types.empty() ? "" : ", ") + std::to_string(t) + ": " + std::to_string(ais_types_[t]);
     }
-    row("AIS messages", std::to_string(a.messages) + (types.empty() ? "" : " (by type " + types + ")"));
+    row("AIS messages",
+        std::to_string(a.messages) + (types.empty() ? "" : " (by type " + types + ")"));
     row("AIS MMSI", std::to_string(mmsi_.size()));
     row("AIS not decoded", "bad length " + std::to_string(a.bad_length) + ", unknown type " +
                                std::to_string(a.unknown_type) + ", fragments lost " +
@@ -182,7 +189,10 @@ class StatsSink : public Sink {
     out_.put('\n');
   }
 
+  static constexpr int kResults = NMEA_READ_ENCAPSULATED + 1;
   Output& out_;
+  long long results_[kResults] = {};
+  long long tags_ = 0, bad_tags_ = 0;
   long long kinds_[NMEA_KINDS] = {};
   long long talkers_[26 * 26] = {};
   long long other_talkers_ = 0;

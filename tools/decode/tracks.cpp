@@ -16,8 +16,8 @@ namespace nmea_decode {
 
 // Whether the epoch just complete gave a fix with a position: a point of the track.
 bool epoch_has_fix(const Decoder& d) {
-  constexpr KindMask kPositions = 1ULL << NMEA_KIND_GGA | 1ULL << NMEA_KIND_RMC |
-                                  1ULL << NMEA_KIND_GNS | 1ULL << NMEA_KIND_GLL;
+  constexpr KindMask kPositions =
+      1ULL << NMEA_KIND_GGA | 1ULL << NMEA_KIND_RMC | 1ULL << NMEA_KIND_GNS | 1ULL << NMEA_KIND_GLL;
   const nmea_gnss& g = d.gnss();
   return (d.epoch_kinds() & kPositions) != 0 && (g.present & NMEA_HAS_POSITION) != 0 &&
          fix_mode(g) >= 2;
