@@ -48,6 +48,7 @@ bool gnss_kind(int kind) {
 
 class CheckSink : public Sink {
  public:
+  Needs needs() const override { return {false, false, false}; }
   CheckSink(const Settings& s, Output& out, Shared& shared)
       : out_(out), shared_(shared), version_(s.version) {}
 

@@ -3,6 +3,7 @@
 #include <nmea/ais.h>
 #include <nmea/units.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -270,7 +271,16 @@ std::vector<Cell> cells_of(const Settings& s) {
 
 class CsvSink : public Sink {
  public:
-  CsvSink(const Settings& s, Output& out) : out_(out), cells_(cells_of(s)), per_(s.csv_per) {}
+  Needs needs() const override {
+    if (per_ == "ais") return {false, false, true, false};
+    return {true, true, false, per_ == "sentence" || satellites_};
+  }
+  CsvSink(const Settings& s, Output& out)
+      : out_(out),
+        cells_(cells_of(s)),
+        per_(s.csv_per),
+        satellites_(std::find(s.columns.begin(), s.columns.end(), "sats_in_view") !=
+                    s.columns.end()) {}
   void sentence(Decoder& d, const nmea_line& line) override {
     if (per_ == "sentence") row({d, &line, nullptr});
   }
@@ -292,6 +302,7 @@ class CsvSink : public Sink {
   Output& out_;
   std::vector<Cell> cells_;
   std::string per_;
+  bool satellites_;  // a column of the satellites in view
 };
 
 }  // namespace

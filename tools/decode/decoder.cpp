@@ -34,13 +34,23 @@ long long count_line_ends(const char* from, const char* to) {
   return n;
 }
 
+// GSV taken as read and left unread, for a format that reports no satellites: its reading and
+// merging were a fifth of such a run.
+int leave_unread(const nmea_fields*, nmea_sentence*, void*) { return NMEA_READ_OK; }
+constexpr nmea_kind_reader kUnreadSatellites[] = {{"GSV", NMEA_KIND_CUSTOM, leave_unread, nullptr}};
+
 }  // namespace
 
 Decoder::Decoder(std::string source, Sink& sink, int options)
-    : source_(std::move(source)), sink_(sink) {
+    : source_(std::move(source)), sink_(sink), needs_(sink.needs()) {
   nmea_reader_init(&reader_, options);
   nmea_reader_use_tags(&reader_, &tags_);
-  nmea_reader_use_ais(&reader_, &ais_);
+  nmea_ais_reader_init(&ais_);
+  if (needs_.ais) nmea_reader_use_ais(&reader_, &ais_);
+  if (!needs_.satellites) {
+    reader_.kinds = kUnreadSatellites;
+    reader_.kind_count = 1;
+  }
   nmea_gnss_init(&gnss_);
   nmea_vessel_init(&vessel_);
 }
@@ -134,15 +144,16 @@ void Decoder::take(const nmea_line& line) {
   if (line.result == NMEA_READ_OK) {
     const nmea_sentence& s = *line.sentence;
     if (const nmea_clock* t = fix_time(s)) {
-      if (epochs_ == 0 || !same_time(*t, gnss_.reading.epoch_time)) {
+      if (epochs_ == 0 || !same_time(*t, epoch_time_)) {
         if (epochs_ > 0) sink_.epoch(*this);
         ++epochs_;
         epoch_kinds_ = 0;
+        epoch_time_ = *t;
       }
     }
     if (s.kind < 64) epoch_kinds_ |= 1ULL << s.kind;
-    nmea_gnss_merge(&s, &gnss_);
-    nmea_vessel_merge(&vessel_, &s);
+    if (needs_.gnss) nmea_gnss_merge(&s, &gnss_);
+    if (needs_.vessel) nmea_vessel_merge(&vessel_, &s);
     sink_.sentence(*this, line);
   }
   if (line.ais != nullptr) sink_.ais(*this, line, *line.ais);

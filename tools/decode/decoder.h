@@ -18,9 +18,17 @@ class Decoder;
 
 // A format: told of every line, of every sentence once it is merged, of every AIS message and
 // of every fix epoch once it is complete.
+// What a format reads of the lines besides their records: the receiver's state, the
+// instruments', AIS messages. Each costs its merge or decoding on every line that has one.
+struct Needs {
+  bool gnss = true, vessel = true, ais = true;
+  bool satellites = true;  // GSV's: where not, GSV lines are framed but not read
+};
+
 class Sink {
  public:
   virtual ~Sink() = default;
+  virtual Needs needs() const { return {}; }
   // Every line, read or not, before its sentence is merged.
   virtual void line(Decoder&, const nmea_line&) {}
   // A sentence read, after the states took it.
@@ -75,12 +83,14 @@ class Decoder {
 
   std::string source_;
   Sink& sink_;
+  Needs needs_;
   nmea_reader reader_;
   nmea_tag_state tags_;
   nmea_ais_reader ais_;
   nmea_gnss gnss_;
   nmea_vessel vessel_;
   long long epochs_ = 0;
+  nmea_clock epoch_time_ = {};
   unsigned long long bytes_ = 0;
   KindMask epoch_kinds_ = 0;
   bool stop_ = false;

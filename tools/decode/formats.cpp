@@ -20,6 +20,7 @@ void write_csv_header(const Settings& s, Output& out);
 // Lines rejected, shown on standard error where --show-rejected asks, around every format.
 class ShowRejected : public Sink {
  public:
+  Needs needs() const override { return inner_->needs(); }
   ShowRejected(std::unique_ptr<Sink> inner, Shared& shared)
       : inner_(std::move(inner)), shared_(shared) {}
   void line(Decoder& d, const nmea_line& l) override {

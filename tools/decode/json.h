@@ -70,6 +70,11 @@ class Json {
     --depth_;
   }
   void quoted(std::string_view value);
+  // The output, for a member written straight into it (after a key, or in an array).
+  Output& output() {
+    first_[depth_] = false;
+    return out_;
+  }
 
  private:
   Output& out_;

@@ -49,6 +49,7 @@ struct Run {
 // Counts the lines for --lines and the progress, around the format's sink.
 class Counting : public Sink {
  public:
+  Needs needs() const override { return inner_.needs(); }
   Counting(Sink& inner, long long max_lines) : inner_(inner), left_(max_lines) {}
   void line(Decoder& d, const nmea_line& l) override {
     inner_.line(d, l);
@@ -67,6 +68,8 @@ class Counting : public Sink {
   unsigned long long lines_ = 0;
 };
 
+constexpr std::size_t kChunk = 1 << 20;  // bytes read at once
+
 void complain(const std::string& what) { std::fprintf(stderr, "nmea-decode: %s\n", what.c_str()); }
 
 // Reads one input into `out`: false where it could not be read (said on standard error).
@@ -76,15 +79,15 @@ void decode(Run& run, const std::string& name, Output& out, long long& features)
     std::unique_ptr<Sink> sink = make_sink(run.settings, out, run.shared, features);
     Counting counting(*sink, run.max_lines);
     Decoder decoder(name, counting, run.settings.read_options);
-    std::vector<char> buffer(1 << 20);
+    const std::unique_ptr<char[]> buffer(new char[kChunk]);  // not zeroed: it is read into
     while (!stop_requested && !decoder.stopped() && !run.reader_gone) {
-      const long n = source->read(buffer.data(), buffer.size());
+      const long n = source->read(buffer.get(), kChunk);
       if (n <= 0) break;
       if (source->datagrams()) {
-        decoder.feed_datagram(buffer.data(), static_cast<int>(n));
+        decoder.feed_datagram(buffer.get(), static_cast<int>(n));
         out.flush();  // a live feed's reports as they come
       } else {
-        decoder.feed(buffer.data(), static_cast<int>(n));
+        decoder.feed(buffer.get(), static_cast<int>(n));
       }
       bytes_read += static_cast<unsigned long long>(n);
       lines_read += counting.take_lines();

@@ -27,6 +27,8 @@ bool proprietary(std::string_view address) { return !address.empty() && address[
 
 class NmeaSink : public Sink {
  public:
+  // AIS messages are decoded only to know whose they are.
+  Needs needs() const override { return {false, false, !mmsi_.empty()}; }
   NmeaSink(const Settings& s, Output& out)
       : out_(out),
         kinds_(s.kinds),

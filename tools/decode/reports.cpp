@@ -1,6 +1,8 @@
 #include "reports.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace nmea_decode {
 namespace {
@@ -21,10 +23,17 @@ int ubx_signal(int system, int signal) {
       {NMEA_SYSTEM_BEIDOU, 11, 2}, {NMEA_SYSTEM_QZSS, 4, 1},     {NMEA_SYSTEM_QZSS, 5, 4},
       {NMEA_SYSTEM_QZSS, 6, 5},    {NMEA_SYSTEM_QZSS, 7, 8},     {NMEA_SYSTEM_QZSS, 8, 9},
   };
-  for (const Row& r : kRows) {
-    if (r.system == system && r.nmea == signal) return r.ubx;
-  }
-  return 0;
+  // The rows as a table by system and signal, made once at compile time.
+  struct Table {
+    unsigned char ubx[NMEA_SYSTEMS][16] = {};
+    constexpr Table() {
+      for (const Row& r : kRows) ubx[r.system][r.nmea] = static_cast<unsigned char>(r.ubx);
+    }
+  };
+  static constexpr Table kTable;
+  return system >= 0 && system < NMEA_SYSTEMS && signal >= 0 && signal < 16
+             ? kTable.ubx[system][signal]
+             : 0;
 }
 
 // gpsd's status of a GGA quality: 2 DGPS, 3 RTK fixed, 4 RTK float, 5 dead reckoning, 7 time
@@ -59,9 +68,28 @@ int fix_mode(const nmea_gnss& g) {
 void iso_time(const nmea_gnss& g, char (&text)[32]) {
   text[0] = '\0';
   if (!has(g, NMEA_HAS_DATE | NMEA_HAS_TIME)) return;
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", g.date.year % 10000,
-                g.date.month % 100, g.date.day % 100, g.time.hour % 100, g.time.minute % 100,
-                g.time.second % 100, g.time.millisecond % 1000);
+  // By hand, not snprintf: two reports an epoch carry it, and snprintf was a tenth of the run.
+  char* at = text;
+  const auto digits = [&at](int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
+    at += width;
+  };
+  const auto clamp = [](int v, int high) { return v < 0 ? 0 : v > high ? high : v; };
+  digits(clamp(g.date.year, 9999), 4);
+  *at++ = '-';
+  digits(clamp(g.date.month, 99), 2);
+  *at++ = '-';
+  digits(clamp(g.date.day, 99), 2);
+  *at++ = 'T';
+  digits(clamp(g.time.hour, 99), 2);
+  *at++ = ':';
+  digits(clamp(g.time.minute, 99), 2);
+  *at++ = ':';
+  digits(clamp(g.time.second, 99), 2);
+  *at++ = '.';
+  digits(clamp(g.time.millisecond, 999), 3);
+  *at++ = 'Z';
+  *at = '\0';
 }
 
 GpsdSatellite gpsd_satellite(const nmea_gnss_satellite& s) {
@@ -169,6 +197,51 @@ void write_tpv(Json& j, const nmea_gnss& g, const nmea_vessel& v, std::string_vi
   j.close();
 }
 
+// One satellite of SKY's list, written straight into the buffer: a third of a run's
+// instructions went to the members' keys when each took Json's checks.
+void write_satellite(Output& out, const nmea_gnss_satellite& s, bool first) {
+  const GpsdSatellite id = gpsd_satellite(s);
+  char* at = out.reserve(160);
+  const auto text = [&at](const char* t, std::size_t n) {
+    std::memcpy(at, t, n);
+    at += n;
+  };
+  const auto whole = [&at](int value) { at = std::to_chars(at, at + 12, value).ptr; };
+  if (!first) *at++ = ',';
+  text("{\"PRN\":", 7);
+  whole(id.prn);
+  if (s.flags & NMEA_SAT_ELEVATION) {
+    text(",\"el\":", 6);
+    whole(s.elevation);
+    text(".0", 2);
+  }
+  if (s.flags & NMEA_SAT_AZIMUTH) {
+    text(",\"az\":", 6);
+    whole(s.azimuth);
+    text(".0", 2);
+  }
+  if (s.flags & NMEA_SAT_SNR) {
+    text(",\"ss\":", 6);
+    whole(s.snr);
+    text(".0", 2);
+  }
+  if (s.flags & NMEA_SAT_USED) {
+    text(",\"used\":true", 12);
+  } else {
+    text(",\"used\":false", 13);
+  }
+  text(",\"gnssid\":", 10);
+  whole(id.gnssid);
+  text(",\"svid\":", 8);
+  whole(id.svid);
+  if (id.sigid != 0) {
+    text(",\"sigid\":", 9);
+    whole(id.sigid);
+  }
+  *at++ = '}';
+  out.commit(at);
+}
+
 void write_sky(Json& j, const nmea_gnss& g, std::string_view device) {
   j.open("SKY", device);
   char time[32];
@@ -185,20 +258,7 @@ void write_sky(Json& j, const nmea_gnss& g, std::string_view device) {
     j.integer("nSat", count);
     j.integer("uSat", used);
     j.array("satellites");
-    for (int i = 0; i < count; ++i) {
-      const nmea_gnss_satellite& s = g.satellites[i];
-      const GpsdSatellite id = gpsd_satellite(s);
-      j.object("");
-      j.integer("PRN", id.prn);
-      if (s.flags & NMEA_SAT_ELEVATION) j.number("el", s.elevation, 1);
-      if (s.flags & NMEA_SAT_AZIMUTH) j.number("az", s.azimuth, 1);
-      if (s.flags & NMEA_SAT_SNR) j.number("ss", s.snr, 1);
-      j.boolean("used", (s.flags & NMEA_SAT_USED) != 0);
-      j.integer("gnssid", id.gnssid);
-      j.integer("svid", id.svid);
-      if (id.sigid != 0) j.integer("sigid", id.sigid);
-      j.end_object();
-    }
+    for (int i = 0; i < count; ++i) write_satellite(j.output(), g.satellites[i], i == 0);
     j.end_array();
   } else if (has(g, NMEA_HAS_SATS_USED)) {
     j.integer("uSat", g.sats_used);

@@ -30,6 +30,7 @@ const char* const kSystemNames[NMEA_SYSTEMS] = {"unknown", "GPS",  "GLONASS", "G
 
 class StatsSink : public Sink {
  public:
+  Needs needs() const override { return {true, false, true}; }
   explicit StatsSink(Output& out) : out_(out) {}
 
   void line(Decoder& d, const nmea_line& line) override {
@@ -69,22 +70,34 @@ class StatsSink : public Sink {
                             g.time.hour * 3600 + g.time.minute * 60 + g.time.second) *
                                1000 +
                            g.time.millisecond;
-      if (dated_ == 0) first_ = ms;
+      if (dated_ == 0) {
+        first_ = ms;
+        iso_time(g, first_text_);
+      }
       last_ = ms;
+      last_gnss_date_ = g.date;
+      last_gnss_time_ = g.time;
       ++dated_;
-      iso_time(g, last_text_);
-      if (dated_ == 1) iso_time(g, first_text_);
     }
+    // Satellites, not signals: an epoch stamps each number once (the stamps spare clearing a
+    // table an epoch).
+    ++stamp_;
     int in_view[NMEA_SYSTEMS] = {}, used[NMEA_SYSTEMS] = {};
-    std::bitset<1024> counted[NMEA_SYSTEMS];
     const int count = std::min(g.satellite_count, NMEA_GNSS_MAX_SATELLITES);
     for (int i = 0; i < count; ++i) {
       const nmea_gnss_satellite& s = g.satellites[i];
-      if (s.system >= NMEA_SYSTEMS || s.id < 0 || s.id >= 1024 || counted[s.system][s.id]) continue;
-      counted[s.system][s.id] = true;
+      if (s.system >= NMEA_SYSTEMS || s.id < 0 || s.id >= kNumbers) continue;
+      const bool is_used = (s.flags & NMEA_SAT_USED) != 0;
+      unsigned& seen = stamps_[s.system][s.id];
+      if (seen >> 1 == stamp_) {
+        // Another signal of a satellite counted: used where any of its signals is.
+        if (is_used && !(seen & 1)) ++used[s.system], seen |= 1;
+        continue;
+      }
+      seen = stamp_ << 1 | (is_used ? 1u : 0u);
       seen_[s.system][s.id] = true;
       ++in_view[s.system];
-      used[s.system] += (s.flags & NMEA_SAT_USED) != 0;
+      used[s.system] += is_used;
     }
     for (int i = 0; i < NMEA_SYSTEMS; ++i) {
       most_in_view_[i] = std::max(most_in_view_[i], in_view[i]);
@@ -132,7 +145,13 @@ class StatsSink : public Sink {
     if (dated_ > 0) {
       const double span = static_cast<double>(last_ - first_) / 1000.0;
       char text[160];
-      std::snprintf(text, sizeof text, "%s to %s, %.3f s", first_text_, last_text_, span);
+      nmea_gnss last = {};
+      last.present = NMEA_HAS_DATE | NMEA_HAS_TIME;
+      last.date = last_gnss_date_;
+      last.time = last_gnss_time_;
+      char last_text[32];
+      iso_time(last, last_text);
+      std::snprintf(text, sizeof text, "%s to %s, %.3f s", first_text_, last_text, span);
       row("time", text);
       if (dated_ > 1 && span > 0) {
         std::snprintf(text, sizeof text, "%.3f Hz", static_cast<double>(dated_ - 1) / span);
@@ -201,8 +220,13 @@ class StatsSink : public Sink {
   std::unordered_set<unsigned> mmsi_;
   long long modes_[4] = {};
   long long dated_ = 0, first_ = 0, last_ = 0;
-  char first_text_[32] = "", last_text_[32] = "";
-  std::bitset<1024> seen_[NMEA_SYSTEMS];
+  char first_text_[32] = "";
+  nmea_date last_gnss_date_ = {};
+  nmea_clock last_gnss_time_ = {};
+  static constexpr int kNumbers = 1024;
+  unsigned stamp_ = 0;
+  unsigned stamps_[NMEA_SYSTEMS][kNumbers] = {};
+  std::bitset<kNumbers> seen_[NMEA_SYSTEMS];
   int most_in_view_[NMEA_SYSTEMS] = {}, most_used_[NMEA_SYSTEMS] = {};
   std::map<std::string, std::pair<long long, std::string>> first_rejected_;
 };

@@ -2,7 +2,9 @@
 // AIS targets' tracks by MMSI.
 #include <nmea/ais.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,62 +45,75 @@ std::string xml_escaped(const std::string& text) {
 
 class GpxSink : public Sink {
  public:
+  Needs needs() const override { return {true, false, false, false}; }
   explicit GpxSink(Output& out) : out_(out) {}
   void epoch(Decoder& d) override {
     if (!epoch_has_fix(d)) return;
     if (!open_) open(d);
     const nmea_gnss& g = d.gnss();
-    out_.put("<trkpt lat=\"");
-    out_.fixed(g.latitude, 9);
-    out_.put("\" lon=\"");
-    out_.fixed(g.longitude, 9);
-    out_.put("\">");
+    // The point written straight into the buffer (one reserve, no checks per piece): it was a
+    // tenth of a run through Output's checked pieces.
+    char* at = out_.reserve(7 * 360 + 256);  // seven numbers at most, and the tags
+    const auto text = [&at](std::string_view t) {
+      std::memcpy(at, t.data(), t.size());
+      at += t.size();
+    };
+    const auto number = [&at](double value, int decimals) {
+      at = Output::fixed_into(at, value, decimals);
+    };
+    text("<trkpt lat=\"");
+    number(g.latitude, 9);
+    text("\" lon=\"");
+    number(g.longitude, 9);
+    text("\">");
     const int mode = fix_mode(g);
     if (mode == 3 && (g.present & NMEA_HAS_ALTITUDE)) {
-      out_.put("<ele>");
-      out_.fixed(g.altitude, 3);
-      out_.put("</ele>");
+      text("<ele>");
+      number(g.altitude, 3);
+      text("</ele>");
     }
     char time[32];
     iso_time(g, time);
     if (time[0] != '\0') {
-      out_.put("<time>");
-      out_.put(time);
-      out_.put("</time>");
+      text("<time>");
+      text(time);
+      text("</time>");
     }
     if (g.present & NMEA_HAS_GEOID) {
-      out_.put("<geoidheight>");
-      out_.fixed(g.geoid_separation, 3);
-      out_.put("</geoidheight>");
+      text("<geoidheight>");
+      number(g.geoid_separation, 3);
+      text("</geoidheight>");
     }
-    const char* fix = mode == 3 ? "3d" : "2d";
+    std::string_view fix = mode == 3 ? "3d" : "2d";
     if (g.present & NMEA_HAS_QUALITY) {
       if (g.quality == 2) fix = "dgps";
       if (g.quality == 3) fix = "pps";
     }
-    out_.put("<fix>");
-    out_.put(fix);
-    out_.put("</fix>");
+    text("<fix>");
+    text(fix);
+    text("</fix>");
     if (g.present & NMEA_HAS_SATS_USED) {
-      out_.put("<sat>");
-      out_.integer(g.sats_used);
-      out_.put("</sat>");
+      text("<sat>");
+      at = std::to_chars(at, at + 12, g.sats_used).ptr;
+      text("</sat>");
     }
-    const struct {
-      const char* open;
-      const char* close;
-      unsigned long long bit;
-      double value;
-    } dops[] = {{"<hdop>", "</hdop>", NMEA_HAS_HDOP, g.hdop},
-                {"<vdop>", "</vdop>", NMEA_HAS_VDOP, g.vdop},
-                {"<pdop>", "</pdop>", NMEA_HAS_PDOP, g.pdop}};
-    for (const auto& dop : dops) {
-      if (!(g.present & dop.bit)) continue;
-      out_.put(dop.open);
-      out_.fixed(dop.value, 2);
-      out_.put(dop.close);
+    if (g.present & NMEA_HAS_HDOP) {
+      text("<hdop>");
+      number(g.hdop, 2);
+      text("</hdop>");
     }
-    out_.put("</trkpt>\n");
+    if (g.present & NMEA_HAS_VDOP) {
+      text("<vdop>");
+      number(g.vdop, 2);
+      text("</vdop>");
+    }
+    if (g.present & NMEA_HAS_PDOP) {
+      text("<pdop>");
+      number(g.pdop, 2);
+      text("</pdop>");
+    }
+    text("</trkpt>\n");
+    out_.commit(at);
   }
   void finish(Decoder& d) override {
     if (!open_) open(d);
@@ -147,6 +162,7 @@ class Spill {
 
 class GeojsonSink : public Sink {
  public:
+  Needs needs() const override { return {true, false, true, false}; }
   GeojsonSink(Output& out, long long& features) : out_(out), json_(out), features_(features) {}
 
   void epoch(Decoder& d) override {
