@@ -111,8 +111,10 @@ bool wait_for_client(Outputs& outputs) {
   return true;
 }
 
-// The route of the options; throws RouteError where it is none.
-nmea_sim::Route route_of(const Settings& s) {
+// The route of the options, and in `*track_start` the UTC seconds of a timed GPX track's first
+// point (negative for none); throws RouteError where it is none.
+nmea_sim::Route route_of(const Settings& s, double* track_start) {
+  *track_start = -1;
   const double unit = s.speed_unit == "kmh" ? 1 / NMEA_KMH_PER_MPS : NMEA_MPS_PER_KNOT;
   if (s.route.empty() && s.waypoints.empty()) {
     return nmea_sim::Route::geodesic(s.latitude, s.longitude, s.course, s.speed * unit, s.altitude);
@@ -120,6 +122,7 @@ nmea_sim::Route route_of(const Settings& s) {
   std::vector<nmea_sim::Waypoint> points;
   if (!s.route.empty()) {
     points = nmea_sim::read_gpx(s.route);
+    if (points.front().time >= 0) *track_start = points.front().time;
   } else {
     for (const std::string& w : s.waypoints) {
       nmea_sim::Waypoint p = nmea_sim::parse_waypoint(w);
@@ -156,7 +159,13 @@ int run(const Settings& s, const nmea_sim::Receiver& model, long long start, lon
   for (long long k = 0; !stop_requested && (total < 0 || k < total); ++k) {
     const double seconds = static_cast<double>(k) / s.rate;
     if (k > 0) noise.step(1 / s.rate);
-    model.state(g.get(), start, seconds, k, noise);
+    if (const int unplaced = model.state(g.get(), start, seconds, k, noise)) {
+      std::fprintf(stderr,
+                   "nmea-sim: %d signals in view at %.3f s find no room among the state's %d "
+                   "entries; track fewer constellations or signals\n",
+                   unplaced, seconds, NMEA_GNSS_MAX_SATELLITES);
+      return 2;
+    }
     nmea_write_report report;
     const int n = nmea_write(batch, sizeof batch, g.get(), mask, &options, &report);
     if (report.refused != 0) {
@@ -180,19 +189,23 @@ int simulate(const Settings& s, Outputs& outputs) {
     return 2;
   }
   std::optional<nmea_sim::Route> route;
+  double track_start = -1;
   try {
-    route = route_of(s);
+    route = route_of(s, &track_start);
   } catch (const nmea_sim::RouteError& e) {
     std::fprintf(stderr, "nmea-sim: %s\n", e.what());
     return 2;
   }
+  // A timed track runs on its own times, unless --start moves it.
+  const long long begin =
+      !s.start_given && track_start >= 0 ? std::llround(track_start * 1000) : *start;
   const nmea_sim::Receiver model(*route, receiver_of(s));
   // --duration D: the updates at 0, 1/rate, ... up to D itself.
   const long long total = s.duration >= 0
                               ? static_cast<long long>(std::floor(s.duration * s.rate + 1e-9)) + 1
                               : s.count;
   if (s.wait_for_client && !wait_for_client(outputs)) return 0;
-  return run(s, model, *start, total, outputs);
+  return run(s, model, begin, total, outputs);
 }
 
 int replay(const Settings& s, Outputs& outputs) {
@@ -203,23 +216,22 @@ int replay(const Settings& s, Outputs& outputs) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  const std::vector<nmea_sim::Epoch> epochs = nmea_sim::epochs_of(text.str());
+  const std::vector<nmea_sim::Epoch> epochs = nmea_sim::epochs_of(text.str(), s.faithful);
   if (epochs.empty()) {
-    std::fprintf(stderr, "nmea-sim: %s: no sentences\n", s.log.c_str());
-    return 1;
+    std::fprintf(stderr, "nmea-sim: %s: no sentences to replay\n", s.log.c_str());
+    return 2;
   }
   if (s.wait_for_client && !wait_for_client(outputs)) return 0;
-  // One round lasts the log, and one epoch's step more, so that a loop keeps its pace.
-  const double round =
-      epochs.back().offset +
-      (epochs.size() > 1 ? epochs.back().offset / static_cast<double>(epochs.size() - 1) : 1);
+  // A round at a time: its times, from the gaps of the log (cut to --max-gap).
+  const std::vector<double> times = nmea_sim::schedule(epochs, s.speed_factor, s.max_gap, 2);
+  const double round = times[epochs.size()] - times[0];
   timespec first;
   clock_gettime(CLOCK_MONOTONIC, &first);
   for (long long pass = 0; !stop_requested; ++pass) {
-    for (const nmea_sim::Epoch& e : epochs) {
-      const double at = (static_cast<double>(pass) * round + e.offset) / s.speed_factor;
+    for (std::size_t i = 0; i < epochs.size(); ++i) {
+      const double at = static_cast<double>(pass) * round + times[i];
       if (!s.no_wait && !outputs.wait_until(monotonic_after(first, at))) return 0;
-      outputs.write(e.sentences);
+      outputs.write(epochs[i].sentences);
     }
     if (!s.loop) break;
   }
@@ -245,6 +257,13 @@ int main(int argc, char** argv) {
       ->check(nmea_sim::number_in(0.01, 1000, "times"))
       ->capture_default_str();
   replay_command->add_flag("--loop", settings.loop, "Start again at the end");
+  replay_command
+      ->add_option("--max-gap", settings.max_gap,
+                   "Wait at most this long between epochs, seconds of the log (default: the "
+                   "log's own gaps, however long)")
+      ->check(nmea_sim::number_in(0.001, 86400, "seconds"));
+  replay_command->add_flag("--faithful", settings.faithful,
+                           "Send the log's own bytes: its comments and line ends as they are");
   replay_command->add_flag("--no-wait", settings.no_wait, "As fast as possible");
   nmea_sim::add_output_options(*replay_command, settings);
   try {
@@ -254,6 +273,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nmea-sim: %s\nRun with --help for the options.\n", e.what());
     return 2;
   }
+  settings.start_given = app.get_option("--start")->count() > 0;
   struct sigaction action = {};
   action.sa_handler = request_stop;
   sigaction(SIGINT, &action, nullptr);

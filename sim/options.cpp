@@ -1,5 +1,8 @@
 #include "options.h"
 
+#include <netdb.h>
+#include <sys/socket.h>
+
 #include <nmea/sentences.h>
 #include <nmea/write.h>
 
@@ -8,6 +11,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
+
+#include "output.h"
 
 namespace nmea_sim {
 namespace {
@@ -146,6 +151,7 @@ void add_receiver_options(CLI::App& app, Settings& s) {
       ->check(number_in(1, 86400, "seconds"))
       ->capture_default_str();
   app.add_option("--seed", s.receiver.seed, "Seed of the noise and the signal levels")
+      ->check(whole_in(4294967295LL, ""))
       ->capture_default_str();
   app.add_option("--outage", s.outages,
                  "No fix from START for DURATION seconds, START+DURATION (repeatable)")
@@ -197,12 +203,43 @@ void add_options(CLI::App& app, Settings& s) {
   add_output_options(app, s);
 }
 
+// A check that the text is [HOST:]PORT (HOST:PORT where `host_needed`) with a port of `lowest`
+// to 65535 and a host that resolves.
+CLI::Validator address_check(bool host_needed, int lowest) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        const std::string form = host_needed ? "HOST:PORT" : "[HOST:]PORT";
+        const int port = port_of(text);
+        const std::size_t colon = text.rfind(':');
+        if (port < lowest || (host_needed && (colon == std::string::npos || colon == 0))) {
+          return "expected " + form + " with a port of " + std::to_string(lowest) +
+                 " to 65535: " + text;
+        }
+        if (colon == std::string::npos) return "";
+        std::string host = text.substr(0, colon);
+        if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+          host = host.substr(1, host.size() - 2);
+        }
+        if (host.empty()) return "expected " + form + " with a host before the colon: " + text;
+        addrinfo hints = {};
+        hints.ai_family = AF_UNSPEC;
+        addrinfo* found = nullptr;
+        const int error = getaddrinfo(host.c_str(), nullptr, &hints, &found);
+        if (found != nullptr) freeaddrinfo(found);
+        return error == 0 ? ""
+                          : "the host " + host + " of " + text + " is none: " + gai_strerror(error);
+      },
+      "", "");
+}
+
 void add_output_options(CLI::App& app, Settings& s) {
   app.add_option("--output", s.files, "File to write, - for standard output (repeatable)");
   app.add_option("--tcp", s.tcp,
                  "Serve TCP clients on [HOST:]PORT, HOST 127.0.0.1 when left out, PORT 0 for any "
-                 "free one (repeatable)");
-  app.add_option("--udp", s.udp, "Send a UDP datagram a update to HOST:PORT (repeatable)");
+                 "free one (repeatable)")
+      ->check(address_check(false, 0));
+  app.add_option("--udp", s.udp, "Send a UDP datagram a update to HOST:PORT (repeatable)")
+      ->check(address_check(true, 1));
   app.add_flag("--pty", s.ptys, "Write to a pseudo-terminal and say its path (repeatable)");
   app.add_flag("--wait-for-client", s.wait_for_client, "Start once a TCP client has connected");
 }
@@ -238,7 +275,16 @@ std::optional<long long> parse_start(const std::string& text, std::string* why) 
   }
   if (*rest == 'Z') ++rest;
   if (*rest != '\0') return std::nullopt;
-  const long long at = static_cast<long long>(timegm(&tm)) * 1000 + ms;
+  const std::tm asked = tm;
+  const std::time_t seconds = timegm(&tm);
+  std::tm back = {};
+  gmtime_r(&seconds, &back);
+  if (back.tm_mday != asked.tm_mday || back.tm_mon != asked.tm_mon ||
+      back.tm_hour != asked.tm_hour || back.tm_min != asked.tm_min || back.tm_sec != asked.tm_sec) {
+    *why = "--start: " + text + " is no time of the calendar";
+    return std::nullopt;
+  }
+  const long long at = static_cast<long long>(seconds) * 1000 + ms;
   if (at < kFirstMs || at >= kEndMs) {
     *why = "--start: " + text + " is not in 2000-01-01T00:00:00Z to 2099-12-31T23:59:59.999Z";
     return std::nullopt;

@@ -23,6 +23,7 @@ struct Settings {
   long long count = -1;
   double duration = -1;
   std::string start = "now";
+  bool start_given = false;  // --start was given (a timed GPX track runs on its times else)
   bool no_wait = false;
   std::vector<std::string> constellations = {"gps", "glonass", "galileo", "beidou"};
   bool signals = false;
@@ -37,6 +38,8 @@ struct Settings {
   // replay
   std::string log;
   double speed_factor = 1.0;
+  double max_gap = 0;     // seconds; 0: none
+  bool faithful = false;  // the log's own bytes
 };
 
 // A check that the whole text is a finite number from `low` to `high` `unit`.

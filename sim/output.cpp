@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -115,10 +116,20 @@ class TcpServer : public Output {
       }
     }
   }
-  int watched() const override { return listener_.get(); }
+  // Not watched for a second after the process ran out of descriptors: the waiting client
+  // stays in the backlog, and polling it would wake at once, again and again.
+  int watched() const override {
+    return std::chrono::steady_clock::now() < paused_until_ ? -1 : listener_.get();
+  }
   void serve() override {
+    if (std::chrono::steady_clock::now() < paused_until_) return;
     for (;;) {
       Descriptor fd(accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+      if (fd.get() < 0 &&
+          (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)) {
+        paused_until_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        return;
+      }
       if (fd.get() < 0) return;                       // none waiting, or a failed handshake
       if (clients_.size() >= kMostClients) continue;  // closed at once
       // A bounded kernel queue too, so that a client that does not read shows soon.
@@ -134,6 +145,7 @@ class TcpServer : public Output {
     Descriptor socket;
     std::string queued;
   };
+  std::chrono::steady_clock::time_point paused_until_{};
   // Sends what the client can take now; false where it has gone.
   static bool flush(Client& c) {
     while (!c.queued.empty()) {

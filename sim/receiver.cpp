@@ -73,26 +73,30 @@ void set_time(nmea_gnss* g, long long utc_ms) {
   g->present |= NMEA_HAS_TIME | NMEA_HAS_DATE;
 }
 
-void Receiver::state(nmea_gnss* g, long long start_ms, double seconds, long long update,
-                     const Noise& noise) const {
+int Receiver::state(nmea_gnss* g, long long start_ms, double seconds, long long update,
+                    const Noise& noise) const {
   nmea_gnss_init(g);
   set_time(g, start_ms + std::llround(seconds * 1000));
   const Fix f = route_.at(seconds);
-  const std::vector<Seen> used = sky(g, f, start_ms, seconds, update);
+  int unplaced = 0;
+  const std::vector<Seen> used = sky(g, f, start_ms, seconds, update, &unplaced);
   const Dops dops = dops_of(used);
-  if (!fix(g, used, dops)) return;
-  position(g, f, noise, dops);
+  if (fix(g, used, dops)) position(g, f, noise, dops);
+  return unplaced;
 }
 
 std::vector<Seen> Receiver::sky(nmea_gnss* g, const Fix& f, long long start_ms, double seconds,
-                                long long update) const {
+                                long long update, int* unplaced) const {
   const bool outage = inside(settings_.outages, seconds);
   const bool canyon = inside(settings_.degraded, seconds);
   // The sky from the true position; the satellites above the mask (and the buildings) used.
   std::vector<Seen> used;
   for (const Seen& s :
        visible(orbits_, f.latitude, f.longitude, f.altitude, seconds + start_ms / 1000.0)) {
-    if (g->satellite_count + 2 > NMEA_GNSS_MAX_SATELLITES) break;
+    if (g->satellite_count + 2 > NMEA_GNSS_MAX_SATELLITES) {
+      ++*unplaced;  // said by the run, which stops: never dropped silently
+      continue;
+    }
     const bool blocked = canyon && !in_canyon(s, f.course);
     const bool use = !outage && !blocked && s.elevation >= settings_.mask;
     if (use) used.push_back(s);
@@ -127,6 +131,14 @@ bool Receiver::fix(nmea_gnss* g, const std::vector<Seen>& used, const Dops& dops
   }
   g->present |= NMEA_HAS_QUALITY | NMEA_HAS_STATUS | NMEA_HAS_MODE | NMEA_HAS_NAV_STATUS;
   const bool fixed = dimensions >= 2 && settings_.fix_quality > 0;
+  if (!fixed) {
+    // No fix, whatever the satellites allow (--fix-quality 0 too): GSA says so, and lists none.
+    for (int system = 1; system < NMEA_SYSTEMS; ++system) {
+      if (settings_.systems & (1u << system)) g->fix_mode[system] = 1;
+    }
+    for (int i = 0; i < g->satellite_count; ++i) g->satellites[i].flags &= ~NMEA_SAT_USED;
+    g->sats_used = 0;
+  }
   g->quality = fixed ? settings_.fix_quality : 0;
   g->status = fixed ? 'A' : 'V';
   g->mode = fixed ? NMEA_QUALITY_MODES[settings_.fix_quality] : 'N';

@@ -55,15 +55,17 @@ class Receiver {
 
   // The state at `seconds` after the start, UTC `start_ms` milliseconds since 1970 then; the
   // update's number `update` seeds its signal levels. `noise` is the current position noise.
-  void state(nmea_gnss* g, long long start_ms, double seconds, long long update,
-             const Noise& noise) const;
+  // Returns the signals in view that found no room in `g` (NMEA_GNSS_MAX_SATELLITES entries).
+  int state(nmea_gnss* g, long long start_ms, double seconds, long long update,
+            const Noise& noise) const;
 
   const ReceiverSettings& settings() const { return settings_; }
 
  private:
-  // The satellites in view as entries of `g`, and those used.
+  // The satellites in view as entries of `g`, and those used; `*unplaced` counts the signals
+  // that found no room.
   std::vector<Seen> sky(nmea_gnss* g, const Fix& f, long long start_ms, double seconds,
-                        long long update) const;
+                        long long update, int* unplaced) const;
   // The fix the satellites used allow: its modes, quality and status; whether there is one.
   bool fix(nmea_gnss* g, const std::vector<Seen>& used, const Dops& dops) const;
   // The position with its noise, the altitude and DOPs of a 3D fix, and GST's sigmas.

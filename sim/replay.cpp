@@ -2,6 +2,7 @@
 
 #include <nmea/sentences.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace nmea_sim {
@@ -30,15 +31,23 @@ double time_of_day(const std::string& line) {
 
 }  // namespace
 
-std::vector<Epoch> epochs_of(const std::string& text) {
+std::vector<Epoch> epochs_of(const std::string& text, bool faithful) {
   std::vector<Epoch> epochs;
   std::string waiting;                     // lines before the first time
   double first = -1, last = -1, days = 0;  // last: of the latest epoch, days included
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    const std::string bytes = text.substr(at, end - at);  // the line and its own end
+    at = end;
+    std::string line = bytes;
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-    if (line.empty() || (line[0] != '$' && line[0] != '!')) continue;  // comments and the like
-    const std::string sentence = line + "\r\n";
+    const bool sentence_line = !line.empty() && (line[0] == '$' || line[0] == '!');
+    if (!sentence_line && !faithful) continue;  // comments and the like
+    const std::string sentence = faithful ? bytes : line + "\r\n";
+    if (!sentence_line) {
+      (epochs.empty() ? waiting : epochs.back().sentences) += sentence;
+      continue;
+    }
     const double t = time_of_day(line);
     if (t >= 0 && first < 0) {
       first = last = t;
@@ -66,6 +75,30 @@ std::vector<Epoch> epochs_of(const std::string& text) {
   }
   if (epochs.empty() && !waiting.empty()) epochs.push_back({0, waiting});
   return epochs;
+}
+
+std::vector<double> schedule(const std::vector<Epoch>& epochs, double speed_factor, double max_gap,
+                             int passes) {
+  std::vector<double> at;
+  if (epochs.empty()) return at;
+  // The log's time with each gap cut, epoch by epoch.
+  std::vector<double> offsets;
+  double clock = 0;
+  for (std::size_t i = 0; i < epochs.size(); ++i) {
+    if (i > 0) {
+      const double gap = epochs[i].offset - epochs[i - 1].offset;
+      clock += max_gap > 0 && gap > max_gap ? max_gap : gap;
+    }
+    offsets.push_back(clock);
+  }
+  const double step = epochs.size() > 1 ? clock / static_cast<double>(epochs.size() - 1) : 1;
+  const double round = clock + step;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (const double offset : offsets) {
+      at.push_back((static_cast<double>(pass) * round + offset) / speed_factor);
+    }
+  }
+  return at;
 }
 
 }  // namespace nmea_sim

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
@@ -27,21 +28,48 @@ bool number_of(const std::string& text, double* value) {
   return *end == '\0' && std::isfinite(*value);
 }
 
-// ISO 8601 UTC "2026-12-20T12:00:00Z", with a fraction of a second or not; negative where it
-// is not one.
+// ISO 8601 "2026-12-20T12:00:00Z", with a fraction of a second or not, in UTC (Z or none) or
+// with its offset (+02:00, -0530): seconds since 1970 UTC, or negative where it is none, or
+// names no real time (30 February, second 61).
 double utc_of(const char* text) {
   std::tm tm = {};
   const char* rest = strptime(text, "%Y-%m-%dT%H:%M:%S", &tm);
   if (rest == nullptr) return -1;
+  const std::tm asked = tm;
   double fraction = 0;
   if (*rest == '.') {
     char* end = nullptr;
     fraction = std::strtod(rest, &end);
+    if (end == rest + 1) return -1;
     rest = end;
   }
-  if (*rest != 'Z' && *rest != '\0') return -1;
-  return static_cast<double>(timegm(&tm)) + fraction;
+  long offset = 0;
+  if (*rest == '+' || *rest == '-') {
+    const int sign = *rest == '-' ? -1 : 1;
+    int hours = 0, minutes = 0, n = 0;
+    if (std::sscanf(rest + 1, "%2d:%2d%n", &hours, &minutes, &n) != 2 &&
+        std::sscanf(rest + 1, "%2d%2d%n", &hours, &minutes, &n) != 2) {
+      return -1;
+    }
+    if (hours > 14 || minutes > 59) return -1;
+    offset = sign * (hours * 3600L + minutes * 60L);
+    rest += 1 + n;
+  } else if (*rest == 'Z') {
+    ++rest;
+  }
+  if (*rest != '\0') return -1;
+  const std::time_t seconds = timegm(&tm);
+  std::tm back = {};
+  gmtime_r(&seconds, &back);
+  if (back.tm_mday != asked.tm_mday || back.tm_mon != asked.tm_mon || back.tm_sec != asked.tm_sec ||
+      back.tm_min != asked.tm_min || back.tm_hour != asked.tm_hour) {
+    return -1;  // normalised: no such time
+  }
+  return static_cast<double>(seconds - offset) + fraction;
 }
+
+// The fastest a timed track may move: the simulator's highest speed, 2000 knots.
+constexpr double kFastest = 2000 * 1852.0 / 3600;
 
 }  // namespace
 
@@ -62,6 +90,9 @@ Route Route::through(const std::vector<Waypoint>& given, double speed, double tu
   if (loop) points.push_back(given.front());
   const bool timed =
       std::all_of(given.begin(), given.end(), [](const Waypoint& w) { return w.time >= 0; });
+  const bool some_timed =
+      std::any_of(given.begin(), given.end(), [](const Waypoint& w) { return w.time >= 0; });
+  if (some_timed && !timed) throw RouteError("some points of the track have times and some not");
   Route r;
   r.turn_rate_ = turn_rate;
   const GeographicLib::Geodesic& earth = GeographicLib::Geodesic::WGS84();
@@ -80,6 +111,17 @@ Route Route::through(const std::vector<Waypoint>& given, double speed, double tu
       const double took = b.time - a.time;
       if (took < 0)
         throw RouteError("the track's times go backwards at point " + std::to_string(i + 2));
+      if (took == 0 && length > 0) {
+        throw RouteError("points " + std::to_string(i + 1) + " and " + std::to_string(i + 2) +
+                         " have the same time but are " + std::to_string(std::lround(length)) +
+                         " m apart");
+      }
+      if (took > 0 && length / took > kFastest) {
+        throw RouteError("the track moves from point " + std::to_string(i + 1) + " to " +
+                         std::to_string(i + 2) + " at " +
+                         std::to_string(std::lround(length / took * 3600 / 1852)) +
+                         " kn, faster than 2000 kn");
+      }
       // A stop in the track: the time it stood still, then the leg at its speed.
       depart = start;
       end = start + took;
@@ -171,7 +213,14 @@ std::vector<Waypoint> read_gpx(const std::string& path) {
                        " has no latitude and longitude within range");
     }
     number_of(p.child_value("ele"), &w.altitude);
-    if (p.child("time")) w.time = utc_of(p.child_value("time"));
+    if (p.child("time")) {
+      w.time = utc_of(p.child_value("time"));
+      if (w.time < 0) {
+        throw RouteError(path + ": point " + std::to_string(points.size() + 1) + ": the time " +
+                         p.child_value("time") + " is not an ISO 8601 time such as " +
+                         "2026-12-20T12:00:00Z or 2026-12-20T14:00:00+02:00");
+      }
+    }
     points.push_back(w);
   };
   for (const pugi::xml_node& track : gpx.children("trk")) {

@@ -414,6 +414,21 @@ TEST(DecodeRun, SeveralInputsAtOnceKeepEachOnesOrder) {
 }
 
 #ifdef NMEA_SIM_PATH
+// Everything the simulator writes keeps the rules of its version: four constellations on two
+// signals, every kind it writes, an outage and a street canyon.
+TEST(DecodeCheck, TheSimulatorsOutputKeepsEveryRuleOfItsVersion) {
+  for (const char* version : {"4.11", "4.10", "2.3"}) {
+    SCOPED_TRACE(version);
+    const Ran r = shell(std::string(NMEA_SIM_PATH) + " --nmea " + version +
+                        " --signals --count 120 --no-wait --start 2026-06-01T12:00:00Z"
+                        " --outage 30+20 --degraded 70+30 --noise 2"
+                        " --sentences RMC,GGA,GSA,GSV,VTG,GNS,GLL,ZDA,GST | " +
+                        NMEA_DECODE_PATH + " -f check --nmea " + version);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 // Live inputs, with nmea-sim as the source.
 TEST(DecodeInputs, TcpFromTheSimulator) {
   const int port = nmea_test::free_port();

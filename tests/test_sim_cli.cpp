@@ -15,10 +15,13 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "replay.h"
 
 extern char** environ;
 
@@ -127,6 +130,17 @@ TEST(SimOptions, RefusedWithTheValueAndTheRange) {
       {{"--mask", "90"}, "--mask: 90 is not in 0 to 89 degrees"},
       {{"--constellations", "gps,compass"}, "compass not in"},
       {{"--nmea", "3.0"}, "--nmea"},
+      {{"--tcp", "99999"}, "--tcp: expected [HOST:]PORT with a port of 0 to 65535: 99999"},
+      {{"--udp", "127.0.0.1:65536"}, "--udp: expected HOST:PORT with a port of 1 to 65535"},
+      {{"--udp", "127.0.0.1:0"}, "--udp: expected HOST:PORT with a port of 1 to 65535"},
+      {{"--tcp", "-1"}, "--tcp: expected [HOST:]PORT"},
+      {{"--tcp", ":"}, "--tcp: expected [HOST:]PORT"},
+      {{"--udp", "1.2.3.4.5:80"}, "--udp: the host 1.2.3.4.5 of 1.2.3.4.5:80 is none"},
+      {{"--start", "2026-02-30T00:00:00Z"},
+       "--start: 2026-02-30T00:00:00Z is no time of the calendar"},
+      {{"--start", "2026-06-01T12:00:61Z"}, "is no time of the calendar"},
+      {{"--seed", ""}, "--seed: not a whole number from 0 to 4294967295"},
+      {{"--seed", "-1"}, "--seed: not a whole number"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -291,6 +305,45 @@ TEST(SimRun, AClientThatDoesNotReadHoldsNobodyUp) {
 // A replayed log keeps its own timing, 10 times faster here: each epoch comes within half the
 // 100 ms between epochs of its place (a loaded machine, or the sanitizers, delay a process by
 // some milliseconds; a replay that did not pace its epochs would be off by up to 1.7 s).
+// The replay's schedule, exactly: the log's gaps over the speed factor, each cut to --max-gap,
+// and a loop's rounds at the log's pace.
+TEST(SimReplay, ScheduleOfALogsGaps) {
+  const std::vector<nmea_sim::Epoch> epochs = {{0, "a"}, {1, "b"}, {74226, "c"}, {74227, "d"}};
+  EXPECT_EQ(nmea_sim::schedule(epochs, 1, 0, 1), (std::vector<double>{0, 1, 74226, 74227}));
+  EXPECT_EQ(nmea_sim::schedule(epochs, 2, 0, 1), (std::vector<double>{0, 0.5, 37113, 37113.5}));
+  EXPECT_EQ(nmea_sim::schedule(epochs, 1, 5, 1), (std::vector<double>{0, 1, 6, 7}));
+  // Two rounds: a round lasts the (cut) log and one mean step more.
+  const std::vector<double> two = nmea_sim::schedule(epochs, 1, 5, 2);
+  const double step = 7.0 / 3;
+  const std::vector<double> expected = {0, 1, 6, 7, 7 + step, 8 + step, 13 + step, 14 + step};
+  ASSERT_EQ(two.size(), expected.size());
+  for (std::size_t i = 0; i < two.size(); ++i) EXPECT_NEAR(two[i], expected[i], 1e-9) << i;
+}
+
+// --faithful sends the log's own bytes: comments, line ends, a last line without one.
+TEST(SimReplay, FaithfulKeepsEveryByte) {
+  const std::string log =
+      "# header\r\n$GPGGA,120000.00,,,,,0,00,,,M,,M,,*4B\n\n"
+      "$GPGGA,120001.00,,,,,0,00,,,M,,M,,*4A\r\r\n# note\n$GPHDT,1.0,T*34";
+  const auto epochs = nmea_sim::epochs_of(log, true);
+  std::string sent;
+  for (const auto& e : epochs) sent += e.sentences;
+  EXPECT_EQ(sent, log);
+  ASSERT_EQ(epochs.size(), 2u);
+  EXPECT_EQ(epochs[1].offset, 1);
+  const std::string path = testing::TempDir() + "nmeakit-faithful.nmea";
+  std::ofstream(path, std::ios::binary) << log;
+  const Result r = run_sim({"replay", path, "--faithful", "--no-wait"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, log);
+  std::ofstream(path, std::ios::binary) << "# only a comment\n";
+  const Result empty = run_sim({"replay", path, "--no-wait"});
+  EXPECT_EQ(empty.status, 2) << "as a GPX file of no points";
+  EXPECT_NE(empty.err.find("no sentences to replay"), std::string::npos) << empty.err;
+}
+
+// One coarse check of real time, with a margin that load does not break; the schedule itself
+// is tested exactly above.
 TEST(SimReplay, KeepsTheLogsTiming) {
   const std::string log = std::string(NMEA_TEST_DATA_DIR) + "/bu353-glonass.log";
   const std::vector<std::string> args = {NMEA_SIM_PATH, "replay", log, "--speed-factor", "10"};
@@ -341,7 +394,7 @@ TEST(SimReplay, KeepsTheLogsTiming) {
   for (const auto& [at, time] : arrivals) {
     worst = std::max(worst, std::fabs((at - a0) - (seconds_of(time) - t0) / 10));
   }
-  EXPECT_LT(worst, 0.050) << "seconds off the log's pace";
+  EXPECT_LT(worst, 0.5) << "seconds off the log's pace";
   std::printf("replay: %zu epochs, at most %.1f ms off the log's pace\n", arrivals.size(),
               worst * 1000);
 }

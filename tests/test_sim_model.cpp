@@ -101,10 +101,17 @@ TEST(Route, GpxTrackWithItsTiming) {
   const struct {
     const char* text;
     const char* says;
-  } bad[] = {{"<gpx></gpx>", "fewer than two points"},
-             {"<nope/>", "not a GPX file"},
-             {"<gpx><wpt lat='95' lon='0'/><wpt lat='0' lon='0'/></gpx>", "within range"},
-             {"<gpx><wpt", "parsing"}};
+  } bad[] = {
+      {"<gpx></gpx>", "fewer than two points"},
+      {"<nope/>", "not a GPX file"},
+      {"<gpx><wpt lat='95' lon='0'/><wpt lat='0' lon='0'/></gpx>", "within range"},
+      {"<gpx><wpt", "parsing"},
+      {"<gpx><trk><trkseg><trkpt lat='50' lon='36'><time>junk</time></trkpt>"
+       "<trkpt lat='50.01' lon='36'><time>2026-12-20T12:00:00Z</time></trkpt></trkseg></trk></gpx>",
+       "point 1: the time junk is not an ISO 8601 time"},
+      {"<gpx><trk><trkseg><trkpt lat='50' lon='36'><time>2026-02-30T12:00:00Z</time></trkpt>"
+       "<trkpt lat='50.01' lon='36'><time>2026-12-20T12:00:00Z</time></trkpt></trkseg></trk></gpx>",
+       "is not an ISO 8601 time"}};
   for (const auto& b : bad) {
     std::ofstream(path) << b.text;
     try {
@@ -114,6 +121,43 @@ TEST(Route, GpxTrackWithItsTiming) {
       EXPECT_NE(std::string(e.what()).find(b.says), std::string::npos) << e.what();
     }
   }
+}
+
+// Timed tracks that no vehicle drives are refused, each with its reason; a time with its
+// offset is the same instant as in UTC.
+TEST(Route, TimedTracksThatNoVehicleDrives) {
+  const auto point = [](double lat, double lon, double t) {
+    Waypoint w{lat, lon};
+    w.time = t;
+    return w;
+  };
+  const struct {
+    std::vector<Waypoint> points;
+    const char* says;
+  } bad[] = {
+      {{point(50, 36, 100), point(50.0064, 36, 100)},
+       "points 1 and 2 have the same time but are 712 m apart"},
+      {{point(50, 36, 100), point(-20, 100, 101)}, "faster than 2000 kn"},
+      {{point(50, 36, 100), point(50.01, 36, 90)}, "the track's times go backwards at point 2"},
+      {{point(50, 36, 100), Waypoint{50.01, 36}},
+       "some points of the track have times and some not"},
+  };
+  for (const auto& b : bad) {
+    try {
+      Route::through(b.points, 5, 3, false);
+      ADD_FAILURE() << b.says;
+    } catch (const nmea_sim::RouteError& e) {
+      EXPECT_NE(std::string(e.what()).find(b.says), std::string::npos) << e.what();
+    }
+  }
+  const std::string path = testing::TempDir() + "nmeakit-offset.gpx";
+  std::ofstream(path) << "<gpx><trk><trkseg>"
+                         "<trkpt lat='50' lon='36'><time>2026-12-20T14:00:00+02:00</time></trkpt>"
+                         "<trkpt lat='50.01' lon='36'><time>2026-12-20T12:01:00.5Z</time></trkpt>"
+                         "</trkseg></trk></gpx>";
+  const std::vector<Waypoint> points = nmea_sim::read_gpx(path);
+  EXPECT_EQ(points[0].time, 1797768000.0);  // 2026-12-20T12:00:00Z
+  EXPECT_EQ(points[1].time, 1797768060.5);
 }
 
 // The orbit a second way: rotation matrices applied to the satellite's position in its plane,
@@ -272,6 +316,37 @@ TEST(Receiver, FixFollowsTheSatellitesUsed) {
   const auto high_mask = state_with(1u << NMEA_SYSTEM_GPS, 70, {}, {}, 10);
   EXPECT_LT(high_mask->sats_used, 4);
   EXPECT_EQ(high_mask->present & NMEA_HAS_ALTITUDE, 0u) << "no 3D fix from fewer than four";
+}
+
+// Four constellations on two signals each fit the state: nothing dropped (BeiDou's nine in view
+// at 13:41:10 on 1 June 2026, 34 satellites used), and no fix is no fix in every sentence.
+TEST(Receiver, TheWholeSkyAndAConsistentNoFix) {
+  const Route route = Route::geodesic(50.0, 36.0, 0.0, 0.0, 50);
+  nmea_sim::ReceiverSettings s;
+  s.systems = (1u << NMEA_SYSTEM_GPS) | (1u << NMEA_SYSTEM_GLONASS) | (1u << NMEA_SYSTEM_GALILEO) |
+              (1u << NMEA_SYSTEM_BEIDOU);
+  s.second_signals = true;
+  const long long start_ms = 1780321270000LL;  // 2026-06-01T13:41:10Z
+  auto g = std::make_unique<nmea_gnss>();
+  EXPECT_EQ(nmea_sim::Receiver(route, s).state(g.get(), start_ms, 0, 0, nmea_sim::Noise(0, 60, 1)),
+            0);
+  int beidou = 0;
+  for (int i = 0; i < g->satellite_count; ++i) {
+    beidou += g->satellites[i].system == NMEA_SYSTEM_BEIDOU && g->satellites[i].signal == 1;
+  }
+  EXPECT_EQ(beidou, 9);
+  EXPECT_EQ(g->sats_used, 34);
+  EXPECT_GT(g->satellite_count, 64);
+
+  s.fix_quality = 0;
+  nmea_sim::Receiver(route, s).state(g.get(), start_ms, 0, 0, nmea_sim::Noise(0, 60, 1));
+  EXPECT_EQ(g->quality, 0);
+  EXPECT_EQ(g->status, 'V');
+  EXPECT_EQ(g->sats_used, 0);
+  for (int system = NMEA_SYSTEM_GPS; system <= NMEA_SYSTEM_BEIDOU; ++system) {
+    EXPECT_EQ(g->fix_mode[system], 1);
+  }
+  for (int i = 0; i < g->satellite_count; ++i) EXPECT_FALSE(g->satellites[i].flags & NMEA_SAT_USED);
 }
 
 TEST(Replay, EpochsOfALogByItsTimes) {

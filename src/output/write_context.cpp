@@ -33,11 +33,18 @@ int quality_of(const nmea_gnss* g) {
   return quality >= 0 && quality <= 8 ? quality : 0;  // a quality no receiver gives: no fix
 }
 
-// Each entry's first entry of its satellite, through a table of 128 slots keyed by system and
-// number (at most 64 entries: it is never more than half full).
+// Each entry's first entry of its satellite, through a table keyed by system and number of
+// twice as many slots as entries, a power of two (128 for the default 64: never more than half
+// full).
+constexpr int slots_for(int entries) {
+  int slots = 128;
+  while (slots < 2 * entries) slots *= 2;
+  return slots;
+}
+
 void find_first_entries(WriteContext& o) {
-  static_assert(NMEA_GNSS_MAX_SATELLITES <= 64 && NMEA_GNSS_MAX_SATELLITES < 255);
-  constexpr int kSlots = 128;
+  static_assert(NMEA_GNSS_MAX_SATELLITES < 255, "entries are indexed by a byte");
+  constexpr int kSlots = slots_for(NMEA_GNSS_MAX_SATELLITES);
   unsigned short keys[kSlots];
   unsigned char index[kSlots];  // 1 + the first entry's index; 0 for an empty slot
   std::memset(index, 0, sizeof index);
