@@ -25,11 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "instruments.h"
 #include "options.h"
 #include "output.h"
 #include "receiver.h"
 #include "replay.h"
 #include "route.h"
+#include "traffic.h"
 
 namespace {
 
@@ -43,9 +45,16 @@ using nmea_sim::Settings;
 
 struct Outputs {
   std::vector<std::unique_ptr<nmea_sim::Output>> all;
+  std::vector<unsigned> streams;  // what each carries: nmea_sim::kGnss and the others
 
-  void write(std::string_view sentences) {
-    for (auto& o : all) o->write(sentences);
+  void add(std::unique_ptr<nmea_sim::Output> o, unsigned stream_bits) {
+    all.push_back(std::move(o));
+    streams.push_back(stream_bits);
+  }
+  void write(std::string_view sentences, unsigned stream = nmea_sim::kAllStreams) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (streams[i] & stream) all[i]->write(sentences);
+    }
   }
   // Waits until monotonic `deadline`, taking new TCP clients meanwhile; false once asked to stop.
   bool wait_until(const timespec& deadline) {
@@ -79,11 +88,21 @@ struct Outputs {
 
 Outputs open_outputs(const Settings& s) {
   Outputs outputs;
-  for (const std::string& f : s.files) outputs.all.push_back(nmea_sim::open_file(f));
-  for (const std::string& t : s.tcp) outputs.all.push_back(nmea_sim::open_tcp_server(t));
-  for (const std::string& u : s.udp) outputs.all.push_back(nmea_sim::open_udp(u));
-  for (int i = 0; i < s.ptys; ++i) outputs.all.push_back(nmea_sim::open_pty());
-  if (outputs.all.empty()) outputs.all.push_back(nmea_sim::open_file("-"));
+  std::string why;
+  for (const std::string& f : s.files) {
+    const nmea_sim::Destination d = nmea_sim::destination_of(f, false, &why);
+    outputs.add(nmea_sim::open_file(d.address), d.streams);
+  }
+  for (const std::string& t : s.tcp) {
+    const nmea_sim::Destination d = nmea_sim::destination_of(t, false, &why);
+    outputs.add(nmea_sim::open_tcp_server(d.address), d.streams);
+  }
+  for (const std::string& u : s.udp) {
+    const nmea_sim::Destination d = nmea_sim::destination_of(u, true, &why);
+    outputs.add(nmea_sim::open_udp(d.address, d.iec450), d.streams);
+  }
+  for (int i = 0; i < s.ptys; ++i) outputs.add(nmea_sim::open_pty(), nmea_sim::kAllStreams);
+  if (outputs.all.empty()) outputs.add(nmea_sim::open_file("-"), nmea_sim::kAllStreams);
   return outputs;
 }
 
@@ -113,7 +132,8 @@ bool wait_for_client(Outputs& outputs) {
 
 // The route of the options, and in `*track_start` the UTC seconds of a timed GPX track's first
 // point (negative for none); throws RouteError where it is none.
-nmea_sim::Route route_of(const Settings& s, double* track_start) {
+nmea_sim::Route route_of(const Settings& s, double* track_start,
+                         std::vector<nmea_sim::Waypoint>* waypoints) {
   *track_start = -1;
   const double unit = s.speed_unit == "kmh" ? 1 / NMEA_KMH_PER_MPS : NMEA_MPS_PER_KNOT;
   if (s.route.empty() && s.waypoints.empty()) {
@@ -131,6 +151,7 @@ nmea_sim::Route route_of(const Settings& s, double* track_start) {
       points.push_back(p);
     }
   }
+  *waypoints = points;
   return nmea_sim::Route::through(points, s.speed * unit, s.turn_rate, s.loop);
 }
 
@@ -147,7 +168,9 @@ nmea_sim::ReceiverSettings receiver_of(const Settings& s) {
 // Writes `total` updates (none: until stopped) of `model` from UTC `start` ms on; 2 where a
 // value makes a sentence too long.
 int run(const Settings& s, const nmea_sim::Receiver& model, long long start, long long total,
-        Outputs& outputs) {
+        Outputs& outputs, nmea_sim::Traffic* traffic, const nmea_sim::Route& route,
+        nmea_sim::Instruments* instruments) {
+  auto vessel = std::make_unique<nmea_vessel>();
   const nmea_write_options options = {nmea_sim::version_of(s), 4};
   const int mask = nmea_sim::kinds_of(s);
   const nmea_sim::ReceiverSettings& receiver = model.settings();
@@ -173,7 +196,21 @@ int run(const Settings& s, const nmea_sim::Receiver& model, long long start, lon
                    seconds);
       return 2;
     }
-    outputs.write({batch, static_cast<std::size_t>(n)});
+    outputs.write({batch, static_cast<std::size_t>(n)}, nmea_sim::kGnss);
+    if (instruments != nullptr) {
+      const nmea_sim::Fix f = route.at(seconds);
+      const nmea_sim::Reading r = instruments->read(f, seconds, k > 0 ? 1 / s.rate : 0);
+      instruments->state(vessel.get(), r, f);
+      const long long utc = start + std::llround(seconds * 1000);
+      outputs.write(instruments->sentences(*vessel, r, utc, options.version),
+                    nmea_sim::kInstruments);
+    }
+    if (traffic != nullptr) {
+      const nmea_sim::Fix own = {g->latitude, g->longitude, g->altitude, g->course, g->speed};
+      const bool fixed = (g->present & NMEA_HAS_POSITION) != 0;
+      const long long utc = start + std::llround(seconds * 1000);
+      outputs.write(traffic->due(seconds, utc, fixed ? &own : nullptr, s.own_mmsi), nmea_sim::kAis);
+    }
     if (!s.no_wait &&
         !outputs.wait_until(monotonic_after(first, static_cast<double>(k + 1) / s.rate)))
       break;
@@ -190,8 +227,9 @@ int simulate(const Settings& s, Outputs& outputs) {
   }
   std::optional<nmea_sim::Route> route;
   double track_start = -1;
+  std::vector<nmea_sim::Waypoint> waypoints;
   try {
-    route = route_of(s, &track_start);
+    route = route_of(s, &track_start, &waypoints);
   } catch (const nmea_sim::RouteError& e) {
     std::fprintf(stderr, "nmea-sim: %s\n", e.what());
     return 2;
@@ -204,8 +242,41 @@ int simulate(const Settings& s, Outputs& outputs) {
   const long long total = s.duration >= 0
                               ? static_cast<long long>(std::floor(s.duration * s.rate + 1e-9)) + 1
                               : s.count;
+  std::optional<nmea_sim::Traffic> traffic;
+  try {
+    std::vector<nmea_sim::Target> targets;
+    if (!s.scenario.empty()) targets = nmea_sim::read_scenario(s.scenario, s.turn_rate);
+    for (const std::string& t : s.ais_targets) targets.push_back(nmea_sim::parse_target(t));
+    if (!targets.empty() || s.own_mmsi != 0) traffic.emplace(std::move(targets));
+  } catch (const nmea_sim::TrafficError& e) {
+    std::fprintf(stderr, "nmea-sim: %s\n", e.what());
+    return 2;
+  }
   if (s.wait_for_client && !wait_for_client(outputs)) return 0;
-  return run(s, model, begin, total, outputs);
+  std::optional<nmea_sim::Instruments> instruments;
+  if (s.instruments.enabled) {
+    nmea_sim::InstrumentSettings settings = s.instruments;
+    settings.seed = s.receiver.seed;
+    const auto numbers = [](const std::string& text) {
+      std::vector<double> v;
+      std::stringstream in(text);
+      for (std::string part; std::getline(in, part, ',');)
+        v.push_back(std::strtod(part.c_str(), nullptr));
+      return v;
+    };
+    if (!s.wind.empty()) {
+      const std::vector<double> w = numbers(s.wind);
+      settings.wind_direction = w[0], settings.wind_speed = w[1];
+      if (w.size() > 2) settings.gusts = w[2];
+    }
+    if (!s.current.empty()) {
+      const std::vector<double> c = numbers(s.current);
+      settings.current_direction = c[0], settings.current_speed = c[1];
+    }
+    instruments.emplace(settings, waypoints);
+  }
+  return run(s, model, begin, total, outputs, traffic ? &*traffic : nullptr, *route,
+             instruments ? &*instruments : nullptr);
 }
 
 int replay(const Settings& s, Outputs& outputs) {

@@ -129,6 +129,81 @@ void add_run_options(CLI::App& app, Settings& s) {
   app.add_flag("--no-wait", s.no_wait, "Write as fast as possible instead of in real time");
 }
 
+// A check of "A,B" or "A,B,C" (`most` numbers): the first in 0 to 360, the others in 0 to
+// `high`.
+CLI::Validator pair_check(int most, double high, const std::string& form) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        std::vector<double> v;
+        std::stringstream in(text);
+        for (std::string part; std::getline(in, part, ',');) {
+          char* end = nullptr;
+          const double x = std::strtod(part.c_str(), &end);
+          if (part.empty() || *end != '\0' || !std::isfinite(x))
+            return "expected " + form + ": " + text;
+          v.push_back(x);
+        }
+        if (v.size() < 2 || static_cast<int>(v.size()) > most)
+          return "expected " + form + ": " + text;
+        if (v[0] < 0 || v[0] > 360)
+          return "the direction " + std::to_string(v[0]) + " is not in 0 to 360 degrees";
+        for (std::size_t i = 1; i < v.size(); ++i) {
+          if (v[i] < 0 || v[i] > high)
+            return text + ": a speed is not in 0 to " + std::to_string(static_cast<int>(high)) +
+                   " knots";
+        }
+        return "";
+      },
+      "", "");
+}
+
+// The instruments and the autopilot.
+void add_instrument_options(CLI::App& app, Settings& s) {
+  InstrumentSettings& i = s.instruments;
+  app.add_flag("--instruments", i.enabled,
+               "Write the boat's instruments (heading, wind, depth, water, attitude) and, on a "
+               "route of waypoints, the autopilot's sentences");
+  app.add_option("--variation", i.variation, "Magnetic variation, degrees, east positive")
+      ->check(number_in(-180, 180, "degrees"))
+      ->capture_default_str();
+  app.add_option("--deviation", i.deviation, "The compass's deviation, degrees, east positive")
+      ->check(number_in(-90, 90, "degrees"))
+      ->capture_default_str();
+  app.add_option("--wind", s.wind, "The true wind: DIRECTION,SPEED[,GUSTS], degrees from, knots")
+      ->check(pair_check(3, 200, "DIRECTION,SPEED[,GUSTS]"));
+  app.add_option("--depth", i.depth, "Depth below the surface, metres (the mean with --seabed)")
+      ->check(number_in(0.5, 11000, "metres"))
+      ->capture_default_str();
+  app.add_flag("--seabed", i.seabed, "A sea bed that rises and falls by a quarter along the way");
+  app.add_option("--transducer-depth", i.transducer_depth,
+                 "The depth sounder's transducer below the water line, metres")
+      ->check(number_in(0, 20, "metres"))
+      ->capture_default_str();
+  app.add_option("--current", s.current, "The current: DIRECTION,SPEED, degrees to, knots")
+      ->check(pair_check(2, 20, "DIRECTION,SPEED"));
+  app.add_option("--water-temperature", i.water_temperature, "Degrees Celsius")
+      ->check(number_in(-5, 45, "degrees Celsius"))
+      ->capture_default_str();
+  app.add_option("--arrival-radius", i.arrival_radius,
+                 "The arrival circle at each waypoint, metres")
+      ->check(number_in(1, 10000, "metres"))
+      ->capture_default_str();
+  app.add_option("--instrument-noise", i.noise, "Times each instrument's own noise, 0 for none")
+      ->check(number_in(0, 100, "times"))
+      ->capture_default_str();
+}
+
+// The traffic around.
+void add_traffic_options(CLI::App& app, Settings& s) {
+  app.add_option("--ais-scenario", s.scenario, "A JSON file of the AIS targets around")
+      ->check(CLI::ExistingFile);
+  app.add_option("--ais-target", s.ais_targets,
+                 "An AIS target MMSI,LAT,LON,COURSE,SPEED[,NAME[,CLASS]]: degrees, knots, class "
+                 "A or B (repeatable)");
+  app.add_option("--own-mmsi", s.own_mmsi, "The own ship's MMSI: its reports go out as VDO")
+      ->check(whole_in(999999999, ""));
+}
+
 // What the receiver sees and does.
 void add_receiver_options(CLI::App& app, Settings& s) {
   app.add_option("--constellations", s.constellations, "Constellations tracked")
@@ -200,6 +275,8 @@ void add_options(CLI::App& app, Settings& s) {
   add_run_options(app, s);
   add_receiver_options(app, s);
   add_sentence_options(app, s);
+  add_traffic_options(app, s);
+  add_instrument_options(app, s);
   add_output_options(app, s);
 }
 
@@ -207,7 +284,11 @@ void add_options(CLI::App& app, Settings& s) {
 // to 65535 and a host that resolves.
 CLI::Validator address_check(bool host_needed, int lowest) {
   return CLI::Validator(
-      [=](std::string& text) -> std::string {
+      [=](std::string& given) -> std::string {
+        std::string why;
+        const Destination d = destination_of(given, host_needed, &why);
+        if (!why.empty()) return why;
+        const std::string& text = d.address;
         const std::string form = host_needed ? "HOST:PORT" : "[HOST:]PORT";
         const int port = port_of(text);
         const std::size_t colon = text.rfind(':');
@@ -233,12 +314,23 @@ CLI::Validator address_check(bool host_needed, int lowest) {
 }
 
 void add_output_options(CLI::App& app, Settings& s) {
-  app.add_option("--output", s.files, "File to write, - for standard output (repeatable)");
+  app.add_option("--output", s.files,
+                 "File to write, - for standard output (repeatable); each output may end in the "
+                 "streams it carries, ,gnss ,ais ,instruments (all where none is named)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            std::string why;
+            destination_of(text, false, &why);
+            return why;
+          },
+          "", ""));
   app.add_option("--tcp", s.tcp,
-                 "Serve TCP clients on [HOST:]PORT, HOST 127.0.0.1 when left out, PORT 0 for any "
-                 "free one (repeatable)")
+                 "Serve TCP clients on [HOST:]PORT[,STREAM...], HOST 127.0.0.1 when left out, "
+                 "PORT 0 for any free one (repeatable)")
       ->check(address_check(false, 0));
-  app.add_option("--udp", s.udp, "Send a UDP datagram a update to HOST:PORT (repeatable)")
+  app.add_option("--udp", s.udp,
+                 "Send a UDP datagram a update to HOST:PORT[,STREAM...][,450]; 450: IEC "
+                 "61162-450 datagrams (repeatable)")
       ->check(address_check(true, 1));
   app.add_flag("--pty", s.ptys, "Write to a pseudo-terminal and say its path (repeatable)");
   app.add_flag("--wait-for-client", s.wait_for_client, "Start once a TCP client has connected");

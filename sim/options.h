@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "instruments.h"
 #include "receiver.h"
 
 namespace nmea_sim {
@@ -31,6 +32,11 @@ struct Settings {
   std::vector<std::string> outages, degraded;
   std::string version = "4.11";
   std::vector<std::string> sentences = {"RMC", "GGA", "GSA", "GSV", "VTG"};
+  InstrumentSettings instruments;
+  std::string wind, current;             // DIR,SPEED[,GUSTS] and DIR,SPEED as given
+  std::string scenario;                  // AIS targets, JSON
+  std::vector<std::string> ais_targets;  // MMSI,LAT,LON,COURSE,SPEED[,NAME[,CLASS]]
+  unsigned own_mmsi = 0;
   std::vector<std::string> files;
   std::vector<std::string> tcp, udp;
   int ptys = 0;

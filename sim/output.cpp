@@ -1,5 +1,7 @@
 #include "output.h"
 
+#include <nmea/tag.h>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -163,19 +165,39 @@ class TcpServer : public Output {
 
 class UdpOutput : public Output {
  public:
-  UdpOutput(Descriptor socket, sockaddr_storage to, socklen_t length)
-      : socket_(std::move(socket)), to_(to), length_(length) {}
+  UdpOutput(Descriptor socket, sockaddr_storage to, socklen_t length, bool iec450)
+      : socket_(std::move(socket)), to_(to), length_(length), iec450_(iec450) {
+    tag_.present = NMEA_TAG_HAS_SOURCE | NMEA_TAG_HAS_LINE;
+    std::snprintf(tag_.source, sizeof tag_.source, "SI0001");
+    tag_.line = 1;
+  }
 
   void write(std::string_view sentences) override {
-    // A datagram that cannot go now is lost, as UDP allows.
-    sendto(socket_.get(), sentences.data(), sentences.size(), MSG_DONTWAIT,
-           reinterpret_cast<const sockaddr*>(&to_), length_);
+    if (!iec450_) return send(sentences.data(), sentences.size());
+    // IEC 61162-450: its header and the lines with TAG blocks (s:, n:), as many datagrams of
+    // at most 1472 bytes as they take.
+    while (!sentences.empty()) {
+      char datagram[NMEA_DATAGRAM_MAX];
+      int taken = 0;
+      const int n = nmea_datagram_write(datagram, sizeof datagram, &tag_, sentences.data(),
+                                        static_cast<int>(sentences.size()), &taken);
+      if (n <= 0 || taken <= 0) return;
+      send(datagram, static_cast<std::size_t>(n));
+      sentences.remove_prefix(static_cast<std::size_t>(taken));
+    }
   }
 
  private:
+  void send(const char* data, std::size_t size) {
+    // A datagram that cannot go now is lost, as UDP allows.
+    sendto(socket_.get(), data, size, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&to_),
+           length_);
+  }
   Descriptor socket_;
   sockaddr_storage to_;
   socklen_t length_;
+  bool iec450_;
+  nmea_tag tag_ = {};
 };
 
 class PtyOutput : public Output {
@@ -194,6 +216,36 @@ class PtyOutput : public Output {
 };
 
 }  // namespace
+
+Destination destination_of(const std::string& text, bool udp, std::string* why) {
+  Destination d;
+  why->clear();
+  const std::size_t comma = text.find(',');
+  d.address = text.substr(0, comma);
+  if (comma == std::string::npos) return d;
+  d.streams = 0;
+  std::string rest = text.substr(comma + 1);
+  for (std::size_t at = 0; at <= rest.size();) {
+    const std::size_t end = std::min(rest.find(',', at), rest.size());
+    const std::string token = rest.substr(at, end - at);
+    if (token == "gnss") {
+      d.streams |= kGnss;
+    } else if (token == "ais") {
+      d.streams |= kAis;
+    } else if (token == "instruments") {
+      d.streams |= kInstruments;
+    } else if (token == "450" && udp) {
+      d.iec450 = true;
+    } else {
+      *why = "not a stream (gnss, ais, instruments" + std::string(udp ? ", or 450" : "") +
+             "): " + token;
+      return d;
+    }
+    at = end + 1;
+  }
+  if (d.streams == 0) d.streams = kAllStreams;
+  return d;
+}
 
 int port_of(const std::string& address) {
   const std::string port = split(address, "").port;
@@ -226,7 +278,7 @@ std::unique_ptr<Output> open_tcp_server(const std::string& address) {
   return std::make_unique<TcpServer>(std::move(listener));
 }
 
-std::unique_ptr<Output> open_udp(const std::string& address) {
+std::unique_ptr<Output> open_udp(const std::string& address, bool iec450) {
   addrinfo* found = resolve(split(address, "127.0.0.1"), SOCK_DGRAM, false);
   Descriptor socket_fd(socket(found->ai_family, SOCK_DGRAM | SOCK_CLOEXEC, 0));
   sockaddr_storage to = {};
@@ -234,7 +286,7 @@ std::unique_ptr<Output> open_udp(const std::string& address) {
   const socklen_t length = found->ai_addrlen;
   freeaddrinfo(found);
   if (socket_fd.get() < 0) throw OutputError(error_text("udp " + address));
-  return std::make_unique<UdpOutput>(std::move(socket_fd), to, length);
+  return std::make_unique<UdpOutput>(std::move(socket_fd), to, length, iec450);
 }
 
 std::unique_ptr<Output> open_pty() {

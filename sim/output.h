@@ -40,8 +40,23 @@ std::unique_ptr<Output> open_file(const std::string& path);
 // besides the kernel's 64 KiB: a client that falls further behind, or goes, is dropped.
 std::unique_ptr<Output> open_tcp_server(const std::string& address);
 
-// One UDP datagram per update to "host:port".
-std::unique_ptr<Output> open_udp(const std::string& address);
+// One UDP datagram per update to "host:port"; with `iec450`, IEC 61162-450 datagrams (the
+// header "UdPbC", each line after a TAG block with s:SI0001 and its line count n:).
+std::unique_ptr<Output> open_udp(const std::string& address, bool iec450 = false);
+
+// What an output carries, a bit each: the receiver's sentences, AIS, the instruments and the
+// autopilot's.
+constexpr unsigned kGnss = 1, kAis = 2, kInstruments = 4, kAllStreams = 7;
+
+// An output's address and what follows it, "ADDRESS[,STREAM...]" with streams gnss, ais and
+// instruments (all where none is named) and, for UDP, 450: the address, the streams, and
+// whether 450 was asked; "" in `why` or the reason it is none.
+struct Destination {
+  std::string address;
+  unsigned streams = kAllStreams;
+  bool iec450 = false;
+};
+Destination destination_of(const std::string& text, bool udp, std::string* why);
 
 // A pseudo-terminal in raw mode, whose path (/dev/pts/N) it says on standard error. What a
 // reader does not take in time is dropped.
