@@ -152,7 +152,10 @@ nmea_sim::Route route_of(const Settings& s, double* track_start,
     }
   }
   *waypoints = points;
-  return nmea_sim::Route::through(points, s.speed * unit, s.turn_rate, s.loop);
+  const bool car = s.vehicle == "car";
+  const double turn_rate = s.turn_rate > 0 ? s.turn_rate : car ? 15 : 3;
+  const double acceleration = s.acceleration > 0 ? s.acceleration : car ? 2.5 : 0.2;
+  return nmea_sim::Route::through(points, s.speed * unit, turn_rate, s.loop, acceleration);
 }
 
 // The receiver of the options.
@@ -245,7 +248,8 @@ int simulate(const Settings& s, Outputs& outputs) {
   std::optional<nmea_sim::Traffic> traffic;
   try {
     std::vector<nmea_sim::Target> targets;
-    if (!s.scenario.empty()) targets = nmea_sim::read_scenario(s.scenario, s.turn_rate);
+    if (!s.scenario.empty())
+      targets = nmea_sim::read_scenario(s.scenario, s.turn_rate > 0 ? s.turn_rate : 3);
     for (const std::string& t : s.ais_targets) targets.push_back(nmea_sim::parse_target(t));
     if (!targets.empty() || s.own_mmsi != 0) traffic.emplace(std::move(targets));
   } catch (const nmea_sim::TrafficError& e) {

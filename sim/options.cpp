@@ -107,8 +107,16 @@ void add_motion_options(CLI::App& app, Settings& s) {
       app.add_option("--route", s.route, "A GPX file of the route; with times, its timing")
           ->check(CLI::ExistingFile);
   waypoint->excludes(route);
-  app.add_option("--turn-rate", s.turn_rate, "Turn rate at waypoints, degrees per second")
-      ->check(number_in(0.1, 180, "degrees per second"))
+  app.add_option("--turn-rate", s.turn_rate,
+                 "The fastest turn on a route, degrees per second (default: the vehicle's)")
+      ->check(number_in(0.1, 180, "degrees per second"));
+  app.add_option("--acceleration", s.acceleration,
+                 "The fastest change of speed on a route, m/s^2 (default: the vehicle's)")
+      ->check(number_in(0.01, 20, "m/s^2"));
+  app.add_option("--vehicle", s.vehicle,
+                 "Whose limits a route keeps: ship (3 degrees/s, 0.2 m/s^2) or car (15 degrees/s, "
+                 "2.5 m/s^2)")
+      ->check(CLI::IsMember({"ship", "car"}))
       ->capture_default_str();
   app.add_flag("--loop", s.loop, "Back to the route's first point, and round again");
 }

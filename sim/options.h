@@ -18,7 +18,9 @@ struct Settings {
   std::string speed_unit = "knots";
   std::vector<std::string> waypoints;
   std::string route;
-  double turn_rate = 3.0;
+  double turn_rate = 0;     // degrees a second; 0: the vehicle's
+  double acceleration = 0;  // m/s^2; 0: the vehicle's
+  std::string vehicle = "ship";
   bool loop = false;
   double rate = 1.0;
   long long count = -1;

@@ -15,6 +15,9 @@
 namespace nmea_sim {
 namespace {
 
+constexpr double kDegree = M_PI / 180;
+constexpr double kSampleTime = 0.1;  // seconds between a driven route's samples
+
 double normalised(double degrees) {
   const double d = std::fmod(degrees, 360.0);
   return d < 0 ? d + 360.0 : d;
@@ -83,8 +86,8 @@ Route Route::geodesic(double latitude, double longitude, double course, double s
   return r;
 }
 
-Route Route::through(const std::vector<Waypoint>& given, double speed, double turn_rate,
-                     bool loop) {
+Route Route::through(const std::vector<Waypoint>& given, double speed, double turn_rate, bool loop,
+                     double acceleration) {
   if (given.size() < 2) throw RouteError("a route needs two points at least");
   std::vector<Waypoint> points = given;
   if (loop) points.push_back(given.front());
@@ -94,7 +97,6 @@ Route Route::through(const std::vector<Waypoint>& given, double speed, double tu
       std::any_of(given.begin(), given.end(), [](const Waypoint& w) { return w.time >= 0; });
   if (some_timed && !timed) throw RouteError("some points of the track have times and some not");
   Route r;
-  r.turn_rate_ = turn_rate;
   const GeographicLib::Geodesic& earth = GeographicLib::Geodesic::WGS84();
   double clock = 0;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
@@ -134,42 +136,163 @@ Route Route::through(const std::vector<Waypoint>& given, double speed, double tu
     clock = end;
   }
   if (loop) r.period_ = clock;
+  if (!timed) {
+    // A vehicle's drive, sampled: the legs above checked the speeds and give the waits.
+    r.legs_.clear();
+    Sample end = {};
+    r.drive(given, speed, turn_rate, acceleration, loop, nullptr, &end);
+    r.first_round_samples_ = r.samples_.size();
+    if (loop) {
+      // The loop's later rounds start moving where the first ended: one more round from there.
+      const Sample start = end;
+      r.drive(given, speed, turn_rate, acceleration, loop, &start, &end);
+      r.period_ = static_cast<double>(r.samples_.size() - r.first_round_samples_) * kSampleTime;
+    }
+  }
   return r;
 }
 
-double Route::course_at(std::size_t leg, double t, double geodesic_course, bool first_round) const {
-  if (turn_rate_ <= 0) return geodesic_course;
-  // Near a waypoint the course turns from the incoming leg's to the outgoing leg's at the turn
-  // rate, the turn centred on the waypoint and no longer than half of either leg.
-  const auto turn = [&](std::size_t in, std::size_t out, double at_point) -> double {
-    double lat = 0, lon = 0, azi_in = 0, azi_out = 0;
-    legs_[in].line.Position(legs_[in].length, lat, lon, azi_in);
-    legs_[out].line.Position(0, lat, lon, azi_out);
-    const double change = std::remainder(azi_out - azi_in, 360.0);
-    const double half =
-        std::min({std::fabs(change) / turn_rate_ / 2, (legs_[in].end - legs_[in].depart) / 2,
-                  (legs_[out].end - legs_[out].depart) / 2});
-    const double wait = legs_[out].depart - legs_[out].start;
-    const double from = at_point - half, to = at_point + wait + half;
-    if (half <= 0 || t < from || t > to) return NAN;
-    return normalised(azi_in + change * (t - from) / (to - from));
-  };
-  const Leg& l = legs_[leg];
-  const bool first = leg == 0, last = leg + 1 == legs_.size();
-  if ((!first || (period_ > 0 && !first_round)) && t <= (l.depart + l.end) / 2) {
-    const std::size_t before = first ? legs_.size() - 1 : leg - 1;
-    const double c = turn(before, leg, l.start);
-    if (!std::isnan(c)) return c;
+void Route::drive(const std::vector<Waypoint>& points, double speed, double turn_rate,
+                  double acceleration, bool loop, const Sample* from, Sample* end) {
+  const GeographicLib::Geodesic& earth = GeographicLib::Geodesic::WGS84();
+  constexpr double kStep = 0.05;   // seconds of each integration step
+  constexpr int kPerSample = 2;    // steps between samples: ten a second (400 bytes a second)
+  const double omega = turn_rate;  // degrees a second
+  const std::size_t n = points.size();
+  Sample s = {};
+  std::size_t target = 1;
+  if (from != nullptr) {
+    s = *from;
+  } else {
+    s = {points[0].latitude, points[0].longitude, points[0].altitude, 0, 0};
+    double distance = 0, azimuth = 0, back = 0;
+    earth.Inverse(points[0].latitude, points[0].longitude, points[1].latitude, points[1].longitude,
+                  distance, azimuth, back);
+    s.course = normalised(azimuth);
   }
-  if ((!last || period_ > 0) && t > (l.depart + l.end) / 2) {
-    const std::size_t after = last ? 0 : leg + 1;
-    const double c = turn(leg, after, l.end);
-    if (!std::isnan(c)) return c;
+  double waiting = from == nullptr ? points[0].wait : 0;
+  // Where a round ends: the last point, or with a loop the first again.
+  const auto point = [&](std::size_t i) -> const Waypoint& { return points[i % n]; };
+  const std::size_t last = loop ? n : n - 1;
+  // A bound on the steps, for a route that the limits make impossible to follow.
+  double length = 0;
+  for (std::size_t i = 0; i < last; ++i) {
+    double d = 0;
+    earth.Inverse(point(i).latitude, point(i).longitude, point(i + 1).latitude,
+                  point(i + 1).longitude, d);
+    length += d;
   }
-  return geodesic_course;
+  double slowest = speed;
+  for (const Waypoint& w : points) {
+    if (w.speed > 0) slowest = std::min(slowest, w.speed);
+  }
+  double waits = 0;
+  for (const Waypoint& w : points) waits += w.wait;
+  const long long most = static_cast<long long>((3 * length / slowest + waits + 600) / kStep) +
+                         static_cast<long long>(1e5);
+  for (long long step = 0;; ++step) {
+    if (step % kPerSample == 0) samples_.push_back(s);
+    if (step > most)
+      throw RouteError("the route cannot be driven at this turn rate and acceleration");
+    if (target > last) break;
+    const Waypoint& t = point(target);
+    const Waypoint& previous = point(target - 1);
+    const double leg_speed = previous.speed >= 0 ? previous.speed : speed;
+    double distance = 0, bearing = 0, back = 0;
+    earth.Inverse(s.latitude, s.longitude, t.latitude, t.longitude, distance, bearing, back);
+    const bool stop = t.wait > 0 || (!loop && target == last);
+    if (waiting > 0) {
+      s.speed = 0;
+      waiting -= kStep;
+      continue;
+    }
+    if (stop && (distance <= s.speed * kStep || distance < 0.01)) {
+      // Arrived: there, the last of its speed (at most 2 a dt, as the braking curve leaves it)
+      // shed at the acceleration; then it stands for its wait, turning no more.
+      s.latitude = t.latitude, s.longitude = t.longitude;
+      s.speed = std::max(0.0, s.speed - acceleration * kStep);
+      if (s.speed > 0) continue;
+      waiting = t.wait;
+      ++target;
+      continue;
+    }
+    if (!stop) {
+      // A point passed by: the turn for the next leg starts where its arc meets this leg.
+      const Waypoint& next = point(target + 1);
+      double d = 0, out = 0, b2 = 0;
+      earth.Inverse(t.latitude, t.longitude, next.latitude, next.longitude, d, out, b2);
+      // The turn from the way it comes in (towards the point) to the next leg, no longer than
+      // half of either leg.
+      const double change = std::fabs(std::remainder(out - bearing, 360.0));
+      const double radius = s.speed / (omega * kDegree);
+      double in = 0;
+      earth.Inverse(previous.latitude, previous.longitude, t.latitude, t.longitude, in);
+      // Turns sharper than a right angle fly over the point (turning after it): their arc
+      // would start too far before it. A point left abeam or behind counts as passed.
+      const double lead =
+          change <= 90 ? std::min({radius * std::tan(change * kDegree / 2), d / 2, in / 2}) : 0;
+      const bool behind =
+          std::fabs(std::remainder(bearing - s.course, 360.0)) > 90 && distance < 2 * radius + 1;
+      if (distance <= std::max({lead, s.speed * kStep, 0.5}) || behind) {
+        ++target;  // a loop's round ends here at its first point: the next round steers on
+        continue;
+      }
+    }
+    // Speed: the leg's, or what stops it in time at a point where it waits.
+    double wanted = leg_speed;
+    if (stop) wanted = std::min(wanted, std::sqrt(2 * acceleration * distance));
+    s.speed += std::clamp(wanted - s.speed, -acceleration * kStep, acceleration * kStep);
+    // Course: towards the point, at the turn rate, and only while it moves.
+    if (s.speed > 0.01) {
+      const double error = std::remainder(bearing - s.course, 360.0);
+      s.course = normalised(s.course + std::clamp(error, -omega * kStep, omega * kStep));
+    }
+    double azimuth = 0;
+    earth.Direct(s.latitude, s.longitude, s.course, s.speed * kStep, s.latitude, s.longitude,
+                 azimuth);
+    double leg = 0, from_start = 0;
+    earth.Inverse(previous.latitude, previous.longitude, t.latitude, t.longitude, leg);
+    from_start = std::clamp(leg > 0 ? 1 - distance / leg : 1, 0.0, 1.0);
+    s.altitude = previous.altitude + (t.altitude - previous.altitude) * from_start;
+  }
+  *end = s;
+  // The end as a sample of its own, a step later where the last was not one: at rest where it
+  // stops, or where a loop's round hands over.
+  const Sample& kept = samples_.back();
+  if (kept.latitude != s.latitude || kept.longitude != s.longitude || kept.speed != s.speed ||
+      kept.course != s.course) {
+    samples_.push_back(s);
+  }
+}
+
+Fix Route::sampled(double seconds) const {
+  // In samples from the start.
+  double t = std::max(seconds, 0.0) / kSampleTime;
+  const double first = static_cast<double>(first_round_samples_ - 1);
+  std::size_t base = 0;
+  if (t > first && period_ > 0) {
+    t = std::fmod(t - first, period_ / kSampleTime);
+    base = first_round_samples_ - 1;
+    // The loop's rounds: the first round's last sample is where they begin.
+  } else if (t > first) {
+    t = first;  // after the last point: there, still
+  }
+  const std::size_t i = base + static_cast<std::size_t>(std::floor(t));
+  const std::size_t j = std::min(i + 1, samples_.size() - 1);
+  const double share = t - std::floor(t);
+  const Sample& a = samples_[std::min(i, samples_.size() - 1)];
+  const Sample& b = samples_[j];
+  Fix f;
+  f.latitude = a.latitude + (b.latitude - a.latitude) * share;
+  f.longitude = a.longitude + std::remainder(b.longitude - a.longitude, 360.0) * share;
+  f.altitude = a.altitude + (b.altitude - a.altitude) * share;
+  f.course = normalised(a.course + std::remainder(b.course - a.course, 360.0) * share);
+  f.speed = a.speed + (b.speed - a.speed) * share;
+  return f;
 }
 
 Fix Route::at(double seconds) const {
+  if (!samples_.empty()) return sampled(seconds);
   Fix f = {};
   if (open_ended_) {
     const Leg& l = legs_.front();
@@ -193,7 +316,20 @@ Fix Route::at(double seconds) const {
   f.altitude = l.altitude_from + (l.altitude_to - l.altitude_from) * share;
   const bool underway = t >= l.depart && t < l.end && (period_ > 0 || t < legs_.back().end);
   f.speed = underway ? l.speed : 0;
-  f.course = course_at(i, std::min(t, l.end), normalised(azimuth), first_round);
+  // A timed track's positions are its own: the course is its leg's, and standing still it
+  // keeps the course it came with.
+  static_cast<void>(first_round);
+  f.course = normalised(azimuth);
+  if (!underway || l.length == 0) {
+    for (std::size_t k = i + 1; k-- > 0;) {
+      if (legs_[k].length > 0 && (k < i || t >= l.end)) {
+        double lat = 0, lon = 0, in = 0;
+        legs_[k].line.Position(legs_[k].length, lat, lon, in);
+        f.course = normalised(in);
+        break;
+      }
+    }
+  }
   return f;
 }
 

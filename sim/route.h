@@ -42,14 +42,22 @@ class Route {
   // Constant `speed` (m/s) along the geodesic that leaves `start` on `course` (degrees).
   static Route geodesic(double latitude, double longitude, double course, double speed,
                         double altitude);
-  // Along `points` at `speed` (m/s) where a point gives none, turning at `turn_rate` degrees
-  // per second; with `loop`, back to the first point and round again. Where every point has
-  // a time, the legs take the times between them.
+  // Along `points` at `speed` (m/s) where a point gives none, as a vehicle drives: it speeds
+  // up and slows down at `acceleration` (m/s^2), turns at `turn_rate` degrees per second at
+  // most and only while it moves, steers for each point and turns before it (stopping at one
+  // where it waits, and at the last), its positions following its course; with `loop`, back
+  // to the first point and round again. Where every point has a time, the legs take the times
+  // between them, on their geodesics.
   static Route through(const std::vector<Waypoint>& points, double speed, double turn_rate,
-                       bool loop);
+                       bool loop, double acceleration = kShipAcceleration);
+
+  // The default acceleration: a ship's (a car takes 2.5 m/s^2 or so).
+  static constexpr double kShipAcceleration = 0.2;
 
   // Where the receiver is `seconds` after the start.
   Fix at(double seconds) const;
+  // Seconds of a loop's round after the first (0 without loop).
+  double period() const { return period_; }
 
  private:
   struct Leg {
@@ -60,12 +68,21 @@ class Route {
     double end;            // seconds: arrival at its last point
     double altitude_from, altitude_to;
   };
+  // The driven route's state ten times a second.
+  struct Sample {
+    double latitude, longitude, altitude, course, speed;
+  };
   Route() = default;
-  double course_at(std::size_t leg, double seconds, double geodesic_course, bool first_round) const;
+  Fix sampled(double seconds) const;
+  // Drives `points` from `state` (or from rest at the first point) until the last is reached
+  // or, with `loop`, until it passes the first again; the samples, and the state at the end.
+  void drive(const std::vector<Waypoint>& points, double speed, double turn_rate,
+             double acceleration, bool loop, const Sample* from, Sample* end);
 
   std::vector<Leg> legs_;
-  double period_ = 0;  // seconds of one round; 0 without loop
-  double turn_rate_ = 0;
+  std::vector<Sample> samples_;  // ten a second: the first round, then the loop's round
+  std::size_t first_round_samples_ = 0;
+  double period_ = 0;        // seconds of one round; 0 without loop
   bool open_ended_ = false;  // one geodesic without end
 };
 

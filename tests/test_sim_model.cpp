@@ -45,38 +45,96 @@ TEST(Route, OneGeodesicIsTheDirectProblem) {
   EXPECT_NEAR(f.speed, 10 * kKnot, 1e-12);
 }
 
-TEST(Route, WaypointsLegsStopsTurnsAndLoops) {
-  std::vector<Waypoint> points = {{50.0, 36.0}, {50.01, 36.0}, {50.01, 36.02}};
-  points[1].wait = 10;  // stops 10 s at the second point
-  const Route r = Route::through(points, 10.0, 3.0, false);
-  const double first_leg = metres_between(50.0, 36.0, 50.01, 36.0);
-  const double second_leg = metres_between(50.01, 36.0, 50.01, 36.02);
-  // Halfway along the first leg: on the geodesic, heading north.
-  const Fix half = r.at(first_leg / 20);
-  EXPECT_NEAR(metres_between(half.latitude, half.longitude, 50.0, 36.0), first_leg / 2, 1e-6);
-  EXPECT_NEAR(half.course, 0.0, 1e-6);
-  EXPECT_DOUBLE_EQ(half.speed, 10.0);
-  // At the second point: stopped for 10 s, the course turning towards east meanwhile.
-  const Fix stopped = r.at(first_leg / 10 + 5);
-  EXPECT_NEAR(metres_between(stopped.latitude, stopped.longitude, 50.01, 36.0), 0, 1e-6);
-  EXPECT_EQ(stopped.speed, 0);
-  EXPECT_GT(stopped.course, 5.0);
-  EXPECT_LT(stopped.course, 85.0);
-  // The turn takes 90 degrees at 3 per second, centred on the point: done 15 s after leaving.
-  const Fix after = r.at(first_leg / 10 + 10 + 16);
-  EXPECT_NEAR(after.course, 90.0, 0.01);
-  // After the last point: there, still.
-  const Fix end = r.at(first_leg / 10 + 10 + second_leg / 10 + 100);
-  EXPECT_NEAR(metres_between(end.latitude, end.longitude, 50.01, 36.02), 0, 1e-6);
-  EXPECT_EQ(end.speed, 0);
-  // Looped, the route comes back to its start and goes round again.
-  const Route loop = Route::through(points, 10.0, 3.0, true);
-  const double closing = metres_between(50.01, 36.02, 50.0, 36.0);
-  const double round = (first_leg + second_leg + closing) / 10 + 10;
-  EXPECT_NEAR(loop.at(0).course, 0.0, 1e-6) << "at the start it comes from nowhere";
-  const Fix again = loop.at(round + first_leg / 20);
-  EXPECT_NEAR(metres_between(again.latitude, again.longitude, half.latitude, half.longitude), 0,
-              1e-6);
+// A driven route keeps its limits wherever it is looked at: speed changes no faster than the
+// acceleration, the course no faster than the turn rate and never at rest, the positions
+// follow the course; it stops at a point where it waits and at the last, passes each other
+// point within its turn's reach, and a loop's rounds repeat.
+TEST(Route, ADrivenRouteKeepsItsLimits) {
+  const struct {
+    const char* name;
+    std::vector<Waypoint> points;
+    double speed, turn_rate, acceleration;
+    bool loop;
+  } routes[] = {
+      {"a ship's stop of 30 s",
+       {{50.0, 36.0}, {50.01, 36.0, 0, -1, 30}, {50.01, 36.02}},
+       20 * kKnot,
+       3,
+       0.2,
+       false},
+      {"a car's square, looped",
+       {{50.0, 36.0}, {50.005, 36.0}, {50.005, 36.008}, {50.0, 36.008}},
+       15,
+       15,
+       2.5,
+       true},
+      {"a hairpin", {{50.0, 36.0}, {50.01, 36.0}, {50.0, 36.0005}}, 8, 5, 0.5, false},
+  };
+  for (const auto& c : routes) {
+    SCOPED_TRACE(c.name);
+    const Route r = Route::through(c.points, c.speed, c.turn_rate, c.loop, c.acceleration);
+    constexpr double kDt = 0.1;
+    const double end = c.loop ? 1500 : 1200;
+    std::vector<double> closest(c.points.size(), 1e300);
+    Fix before = r.at(0);
+    EXPECT_EQ(before.speed, 0) << "it starts from rest";
+    for (double t = kDt; t <= end; t += kDt) {
+      const Fix f = r.at(t);
+      ASSERT_LE(std::fabs(f.speed - before.speed), c.acceleration * kDt + 1e-9) << t;
+      const double turned = std::fabs(std::remainder(f.course - before.course, 360.0));
+      ASSERT_LE(turned, c.turn_rate * kDt + 1e-9) << t;
+      if (f.speed == 0 && before.speed == 0) {
+        ASSERT_EQ(turned, 0) << "turning at rest at " << t;
+      }
+      const double moved =
+          metres_between(before.latitude, before.longitude, f.latitude, f.longitude);
+      if (moved > 0.5) {
+        double distance = 0, azimuth = 0, back = 0;
+        GeographicLib::Geodesic::WGS84().Inverse(before.latitude, before.longitude, f.latitude,
+                                                 f.longitude, distance, azimuth, back);
+        ASSERT_LE(
+            std::fabs(std::remainder(
+                azimuth - (before.course + std::remainder(f.course - before.course, 360.0) / 2),
+                360.0)),
+            c.turn_rate * kDt + 0.5)
+            << "the positions leave the course at " << t;
+      }
+      for (std::size_t i = 0; i < c.points.size(); ++i) {
+        closest[i] = std::min(
+            closest[i],
+            metres_between(f.latitude, f.longitude, c.points[i].latitude, c.points[i].longitude));
+      }
+      before = f;
+    }
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      const bool stop = c.points[i].wait > 0 || (!c.loop && i + 1 == c.points.size());
+      const double reach = stop ? 1.0 : c.speed / (c.turn_rate * M_PI / 180) + 5;
+      EXPECT_LE(closest[i], reach) << "point " << i + 1;
+    }
+    if (!c.loop) {
+      const Fix last = r.at(5000);
+      EXPECT_EQ(last.speed, 0);
+      EXPECT_LT(metres_between(last.latitude, last.longitude, c.points.back().latitude,
+                               c.points.back().longitude),
+                1);
+    } else {
+      const Fix a = r.at(700), b = r.at(700 + r.period());
+      EXPECT_LT(metres_between(a.latitude, a.longitude, b.latitude, b.longitude), 1e-6)
+          << "the rounds repeat";
+    }
+  }
+  // The stop of 30 s: standing at the point, its course the one it came with.
+  const Route stops = Route::through({{50.0, 36.0}, {50.01, 36.0, 0, -1, 30}, {50.01, 36.02}},
+                                     20 * kKnot, 3, false, 0.2);
+  int still = 0;
+  for (double t = 0; t < 600; t += 1) {
+    const Fix f = stops.at(t);
+    if (f.speed == 0 && metres_between(f.latitude, f.longitude, 50.01, 36.0) < 1) {
+      ++still;
+      EXPECT_NEAR(std::remainder(f.course, 360.0), 0, 1) << "it came north";
+    }
+  }
+  EXPECT_GE(still, 29);
 }
 
 TEST(Route, GpxTrackWithItsTiming) {
