@@ -182,6 +182,19 @@ int run(const Settings& s, const nmea_sim::Receiver& model, long long start, lon
   clock_gettime(CLOCK_MONOTONIC, &first);
   auto g = std::make_unique<nmea_gnss>();
   char batch[8192];
+  bool said_baud = false;
+  // A run that starts now starts on the next whole UTC second, as a receiver reports.
+  if (!s.no_wait && !s.start_given && s.start == "now") {
+    const long long now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    if (start > now_ms) {
+      timespec pause = {static_cast<time_t>((start - now_ms) / 1000),
+                        static_cast<long>((start - now_ms) % 1000) * 1000000};
+      nanosleep(&pause, nullptr);
+    }
+    clock_gettime(CLOCK_MONOTONIC, &first);
+  }
   for (long long k = 0; !stop_requested && (total < 0 || k < total); ++k) {
     const double seconds = static_cast<double>(k) / s.rate;
     if (k > 0) noise.step(1 / s.rate);
@@ -192,8 +205,25 @@ int run(const Settings& s, const nmea_sim::Receiver& model, long long start, lon
                    unplaced, seconds, NMEA_GNSS_MAX_SATELLITES);
       return 2;
     }
+    // The datum (WGS 84), and a text at the first update, for DTM and TXT.
+    std::memcpy(g->datum, "W84", 4);
+    std::memcpy(g->reference_datum, "W84", 4);
+    g->present |= NMEA_HAS_DATUM | NMEA_HAS_DATUM_OFFSETS | NMEA_HAS_REFERENCE_DATUM;
+    if (k == 0) {
+      const int length = std::snprintf(g->text, sizeof g->text, "nmea-sim %s", NMEAKIT_VERSION);
+      g->text_length = length;
+      g->text_identifier = 2;  // a notice
+      g->present |= NMEA_HAS_TEXT;
+    }
     nmea_write_report report;
     const int n = nmea_write(batch, sizeof batch, g.get(), mask, &options, &report);
+    if (s.baud > 0 && !said_baud && n * 10.0 / static_cast<double>(s.baud) > 1 / s.rate) {
+      std::fprintf(stderr,
+                   "nmea-sim: an update of %d bytes takes %.2f s at %lld baud, longer than the "
+                   "%.2f s between updates: the link falls behind\n",
+                   n, n * 10.0 / static_cast<double>(s.baud), s.baud, 1 / s.rate);
+      said_baud = true;
+    }
     if (report.refused != 0) {
       std::fprintf(stderr, "nmea-sim: a value of the update at %.3f s makes a sentence too long\n",
                    seconds);

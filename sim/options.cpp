@@ -227,12 +227,26 @@ void add_receiver_options(CLI::App& app, Settings& s) {
                  "GGA quality of a fix: 1 GPS, 2 differential, 4 RTK fixed, 5 RTK float; 0 none")
       ->check(CLI::Range(0, 8))
       ->capture_default_str();
-  app.add_option("--noise", s.receiver.noise, "Sigma of the position noise, metres (Gauss-Markov)")
+  app.add_option("--noise", s.receiver.noise,
+                 "Sigma of the position noise each way at a DOP of 1, metres (Gauss-Markov; it "
+                 "grows with the HDOP and VDOP)")
       ->check(number_in(0, 1000, "metres"))
       ->capture_default_str();
   app.add_option("--noise-time", s.receiver.noise_time, "Correlation time of the noise, seconds")
       ->check(number_in(1, 86400, "seconds"))
       ->capture_default_str();
+  app.add_option("--first-fix", s.receiver.first_fix,
+                 "Seconds from the start until the first fix (none before)")
+      ->check(number_in(0, 3600, "seconds"))
+      ->capture_default_str();
+  app.add_option("--reacquisition", s.receiver.reacquisition,
+                 "Seconds after an outage until the fix is back")
+      ->check(number_in(0, 3600, "seconds"))
+      ->capture_default_str();
+  app.add_option("--baud", s.baud,
+                 "The rate of the serial link the output stands for: nmea-sim says when an "
+                 "update takes longer to send than the time between updates")
+      ->check(whole_in(4000000, "baud"));
   app.add_option("--seed", s.receiver.seed, "Seed of the noise and the signal levels")
       ->check(whole_in(4294967295LL, ""))
       ->capture_default_str();
@@ -356,8 +370,10 @@ constexpr long long kEndMs = 4102444800000LL;   // 2100-01-01T00:00:00Z
 // "now", or ISO 8601 UTC to the millisecond within 2000 to 2099 (the years RMC can date).
 std::optional<long long> parse_start(const std::string& text, std::string* why) {
   if (text == "now") {
+    // The next whole second, as receivers report on it.
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    return (ms / 1000 + 1) * 1000;
   }
   *why =
       "--start: expected now or YYYY-MM-DDTHH:MM:SS[.sss]Z, such as 2026-12-20T12:00:00Z: " + text;

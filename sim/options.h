@@ -21,6 +21,7 @@ struct Settings {
   double turn_rate = 0;     // degrees a second; 0: the vehicle's
   double acceleration = 0;  // m/s^2; 0: the vehicle's
   std::string vehicle = "ship";
+  long long baud = 0;  // 0: no link to fit
   bool loop = false;
   double rate = 1.0;
   long long count = -1;
@@ -60,8 +61,9 @@ void add_output_options(CLI::App& app, Settings& s);
 // A window of --outage or --degraded, START+DURATION, as checked.
 Window window_of(const std::string& text);
 
-// UTC milliseconds since 1970 of --start: "now", or ISO 8601 UTC to the millisecond within
-// 2000 to 2099 (the years RMC can date); none, with the reason in `why`, for anything else.
+// UTC milliseconds since 1970 of --start: "now" (the next whole second), or ISO 8601 UTC to the
+// millisecond within 2000 to 2099 (the years RMC can date); none, with the reason in `why`, for
+// anything else.
 std::optional<long long> parse_start(const std::string& text, std::string* why);
 
 // The NMEA_VERSION_ of --nmea, the NMEA_WRITE_KIND bits of --sentences, and the

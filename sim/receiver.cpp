@@ -58,6 +58,9 @@ void Noise::step(double dt) {
   for (int k = 0; k < 3; ++k) {
     value_[k] = phi * value_[k] + spread * (k == 2 ? 1.5 : 1.0) * sigma_ * normal(random_);
   }
+  // The velocity's: a fiftieth of the position's sigma, in metres a second.
+  value_[3] = 0.02 * sigma_ * normal(random_);
+  value_[4] = 0.02 * sigma_ * normal(random_);
 }
 
 Receiver::Receiver(const Route& route, const ReceiverSettings& settings)
@@ -87,6 +90,13 @@ int Receiver::state(nmea_gnss* g, long long start_ms, double seconds, long long 
 
 std::vector<Seen> Receiver::sky(nmea_gnss* g, const Fix& f, long long start_ms, double seconds,
                                 long long update, int* unplaced) const {
+  // No fix before the first, nor while the receiver reacquires after an outage: the
+  // satellites are tracked, none used.
+  bool reacquiring = seconds < settings_.first_fix;
+  for (const Window& w : settings_.outages) {
+    const double back = w.start + w.duration;
+    reacquiring = reacquiring || (seconds >= back && seconds < back + settings_.reacquisition);
+  }
   const bool outage = inside(settings_.outages, seconds);
   const bool canyon = inside(settings_.degraded, seconds);
   // The sky from the true position; the satellites above the mask (and the buildings) used.
@@ -98,7 +108,7 @@ std::vector<Seen> Receiver::sky(nmea_gnss* g, const Fix& f, long long start_ms, 
       continue;
     }
     const bool blocked = canyon && !in_canyon(s, f.course);
-    const bool use = !outage && !blocked && s.elevation >= settings_.mask;
+    const bool use = !outage && !reacquiring && !blocked && s.elevation >= settings_.mask;
     if (use) used.push_back(s);
     const int signals[2] = {first_signal(s.system),
                             settings_.second_signals ? second_signal(s.system) : 0};
@@ -149,20 +159,28 @@ bool Receiver::fix(nmea_gnss* g, const std::vector<Seen>& used, const Dops& dops
 void Receiver::position(nmea_gnss* g, const Fix& f, const Noise& noise, const Dops& dops) const {
   // The noisy position: metres north and east as degrees at this latitude.
   const GeographicLib::Geodesic& earth = GeographicLib::Geodesic::WGS84();
+  // The noise grows with the geometry's dilution: horizontally with the HDOP, up with the
+  // VDOP (a 2D fix, without DOPs, takes them as 1).
+  const double h = dops.valid ? dops.hdop : 1, v = dops.valid ? dops.vdop : 1;
   double latitude = f.latitude, longitude = f.longitude;
   if (noise.north() != 0 || noise.east() != 0) {
     double azimuth = std::atan2(noise.east(), noise.north()) / kDegree;
-    earth.Direct(f.latitude, f.longitude, azimuth, std::hypot(noise.north(), noise.east()),
+    earth.Direct(f.latitude, f.longitude, azimuth, h * std::hypot(noise.north(), noise.east()),
                  latitude, longitude);
   }
   g->present |= NMEA_HAS_POSITION | NMEA_HAS_SPEED | NMEA_HAS_COURSE;
   g->latitude = latitude;
   g->longitude = longitude;
-  g->speed = f.speed;
+  // The velocity's noise: along the way in the speed, across it in the course (while moving).
+  g->speed = std::max(0.0, f.speed + h * noise.along());
   g->course = f.course;
+  if (f.speed > 0.1) {
+    g->course =
+        std::fmod(f.course + std::atan2(h * noise.across(), f.speed) / kDegree + 360, 360.0);
+  }
   if (dops.valid) {  // a 3D fix: four satellites used at least
     g->present |= NMEA_HAS_ALTITUDE | NMEA_HAS_PDOP | NMEA_HAS_HDOP | NMEA_HAS_VDOP;
-    g->altitude = f.altitude + noise.up();
+    g->altitude = f.altitude + v / 1.5 * noise.up();
     g->pdop = dops.pdop;
     g->hdop = dops.hdop;
     g->vdop = dops.vdop;
@@ -172,10 +190,10 @@ void Receiver::position(nmea_gnss* g, const Fix& f, const Noise& noise, const Do
   g->present |= NMEA_HAS_RMS | NMEA_HAS_MAJOR | NMEA_HAS_MINOR | NMEA_HAS_ORIENTATION |
                 NMEA_HAS_SIGMA_LATITUDE | NMEA_HAS_SIGMA_LONGITUDE | NMEA_HAS_SIGMA_ALTITUDE;
   g->rms = sigma;
-  g->major = g->minor = sigma;
+  g->major = g->minor = h * sigma;
   g->orientation = 0;
-  g->sigma_latitude = g->sigma_longitude = sigma;
-  g->sigma_altitude = 1.5 * sigma;
+  g->sigma_latitude = g->sigma_longitude = h * sigma;
+  g->sigma_altitude = v * sigma;
 }
 
 }  // namespace nmea_sim

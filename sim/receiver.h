@@ -25,8 +25,11 @@ struct ReceiverSettings {
   bool second_signals = false;  // L5, E5a and B2a besides L1, E1 and B1I
   double mask = 5;              // elevation mask, degrees: satellites below it are not used
   int fix_quality = 1;          // GGA's quality of a fix: 1 GPS, 2 differential, 4 RTK, ...
-  double noise = 0;             // sigma of the horizontal position noise, metres
+  double noise = 0;             // sigma of the position noise each way, metres, at a DOP of 1:
+                                // it grows with the HDOP (the altitude's with the VDOP)
   double noise_time = 60;       // its correlation time, seconds
+  double first_fix = 0;         // seconds from the start to the first fix
+  double reacquisition = 0;     // seconds after an outage until the fix is back
   std::uint32_t seed = 1;
   std::vector<Window> outages;   // no fix
   std::vector<Window> degraded;  // a street canyon: fewer satellites, worse geometry
@@ -42,10 +45,13 @@ class Noise {
   double north() const { return value_[0]; }
   double east() const { return value_[1]; }
   double up() const { return value_[2]; }
+  // The velocity's noise, white: metres a second along and across the way.
+  double along() const { return value_[3]; }
+  double across() const { return value_[4]; }
 
  private:
   double sigma_, tau_;
-  double value_[3] = {};
+  double value_[5] = {};
   std::mt19937_64 random_;
 };
 

@@ -305,6 +305,45 @@ TEST(SimRun, AClientThatDoesNotReadHoldsNobodyUp) {
 // A replayed log keeps its own timing, 10 times faster here: each epoch comes within half the
 // 100 ms between epochs of its place (a loaded machine, or the sanitizers, delay a process by
 // some milliseconds; a replay that did not pace its epochs would be off by up to 1.7 s).
+// What real receivers do: no fix before the first, a delay to reacquire after an outage, a text
+// and the datum, and a word where the updates do not fit the serial link.
+TEST(SimRun, FirstFixReacquisitionTextDatumAndTheLink) {
+  const auto fixes = [](const std::string& out) {
+    std::vector<int> seconds;
+    for (std::size_t at = out.find("GGA,"); at != std::string::npos;
+         at = out.find("GGA,", at + 1)) {
+      const std::size_t quality = out.find(",E,", at);
+      if (quality != std::string::npos && quality < out.find('\n', at)) {
+        seconds.push_back(std::stoi(out.substr(at + 8, 2)));
+      }
+    }
+    return seconds;
+  };
+  const Result first = run_sim({"--count", "15", "--no-wait", "--start", "2026-06-01T12:00:00Z",
+                                "--sentences", "GGA", "--first-fix", "10"});
+  ASSERT_EQ(first.status, 0);
+  EXPECT_EQ(fixes(first.out), (std::vector<int>{10, 11, 12, 13, 14}));
+  const Result back = run_sim({"--count", "20", "--no-wait", "--start", "2026-06-01T12:00:00Z",
+                               "--sentences", "GGA", "--outage", "5+5", "--reacquisition", "4"});
+  ASSERT_EQ(back.status, 0);
+  EXPECT_EQ(fixes(back.out), (std::vector<int>{0, 1, 2, 3, 4, 14, 15, 16, 17, 18, 19}));
+  const Result text = run_sim(
+      {"--count", "2", "--no-wait", "--start", "2026-06-01T12:00:00Z", "--sentences", "DTM,TXT"});
+  EXPECT_EQ(text.out, "$GNTXT,01,01,02,nmea-sim " NMEAKIT_VERSION_TEXT
+                      "*1F\r\n"
+                      "$GNDTM,W84,,0.0000,N,0.0000,E,0.000,W84*71\r\n"
+                      "$GNDTM,W84,,0.0000,N,0.0000,E,0.000,W84*71\r\n");
+  const Result slow = run_sim({"--count", "2", "--no-wait", "--start", "2026-06-01T12:00:00Z",
+                               "--signals", "--baud", "4800"});
+  EXPECT_EQ(slow.status, 0);
+  EXPECT_NE(slow.err.find("at 4800 baud, longer than the 1.00 s between updates"),
+            std::string::npos)
+      << slow.err;
+  const Result fast = run_sim({"--count", "2", "--no-wait", "--start", "2026-06-01T12:00:00Z",
+                               "--signals", "--baud", "115200"});
+  EXPECT_EQ(fast.err, "");
+}
+
 // The replay's schedule, exactly: the log's gaps over the speed factor, each cut to --max-gap,
 // and a loop's rounds at the log's pace.
 TEST(SimReplay, ScheduleOfALogsGaps) {

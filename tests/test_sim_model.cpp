@@ -407,6 +407,32 @@ TEST(Receiver, TheWholeSkyAndAConsistentNoFix) {
   for (int i = 0; i < g->satellite_count; ++i) EXPECT_FALSE(g->satellites[i].flags & NMEA_SAT_USED);
 }
 
+// The position's noise grows with the HDOP: the same noise under a worse geometry (a street
+// canyon) moves the position by as many times more.
+TEST(Receiver, NoiseGrowsWithTheDilution) {
+  const Route route = Route::geodesic(50.0, 36.0, 90.0, 5.0, 50);
+  nmea_sim::ReceiverSettings s;
+  s.systems = (1u << NMEA_SYSTEM_GPS) | (1u << NMEA_SYSTEM_GLONASS) | (1u << NMEA_SYSTEM_GALILEO) |
+              (1u << NMEA_SYSTEM_BEIDOU);
+  s.noise = 3;
+  s.degraded = {{0, 100}};
+  const long long start_ms = 1797768000000LL;
+  const nmea_sim::Noise noise(3, 60, 7);
+  auto open_sky = std::make_unique<nmea_gnss>(), canyon = std::make_unique<nmea_gnss>();
+  nmea_sim::Receiver(route, nmea_sim::ReceiverSettings{s.systems, false, 5, 1, 3})
+      .state(open_sky.get(), start_ms, 200, 0, noise);
+  nmea_sim::Receiver(route, s).state(canyon.get(), start_ms, 50, 0, noise);
+  const auto offset = [&](const nmea_gnss& g, double at) {
+    const Fix f = route.at(at);
+    return metres_between(g.latitude, g.longitude, f.latitude, f.longitude);
+  };
+  const double base = std::hypot(noise.north(), noise.east());
+  EXPECT_NEAR(offset(*open_sky, 200), open_sky->hdop * base, 1e-6);
+  EXPECT_NEAR(offset(*canyon, 50), canyon->hdop * base, 1e-6);
+  EXPECT_GT(canyon->hdop, open_sky->hdop);
+  EXPECT_NEAR(canyon->sigma_latitude, canyon->hdop * 3, 1e-12) << "and GST says so";
+}
+
 TEST(Replay, EpochsOfALogByItsTimes) {
   const auto framed = [](const std::string& body) {
     unsigned crc = 0;
