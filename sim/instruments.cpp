@@ -190,12 +190,17 @@ std::string Instruments::sentences(const nmea_vessel& v, const Reading& r, long 
   }
   const int n = nmea_vessel_write(area, sizeof area, &v, &options);
   std::string out = n > 0 ? std::string(area, static_cast<std::size_t>(n)) : std::string();
-  // THS and VWR, which the vessel's writer leaves to its records.
+  // HDT, THS and VWR, which the vessel's writer leaves to their records.
   const auto put = [&](const nmea_sentence& s) {
     char line[NMEA_READ_MAX + 3];
     const int written = nmea_write_sentence(line, sizeof line, &s);
     if (written > 0) out.append(line, static_cast<std::size_t>(written));
   };
+  nmea_sentence hdt = {};
+  hdt.kind = NMEA_KIND_HDT;
+  std::memcpy(hdt.talker, "HE", 3);
+  hdt.as.hdt = {r.heading_true, NMEA_HAS_HEADING};
+  put(hdt);
   nmea_sentence ths = {};
   ths.kind = NMEA_KIND_THS;
   std::memcpy(ths.talker, "HE", 3);

@@ -281,7 +281,7 @@ int simulate(const Settings& s, Outputs& outputs) {
     if (!s.scenario.empty())
       targets = nmea_sim::read_scenario(s.scenario, s.turn_rate > 0 ? s.turn_rate : 3);
     for (const std::string& t : s.ais_targets) targets.push_back(nmea_sim::parse_target(t));
-    if (!targets.empty() || s.own_mmsi != 0) traffic.emplace(std::move(targets));
+    if (!targets.empty() || s.own_mmsi != 0) traffic.emplace(std::move(targets), s.ais_tags);
   } catch (const nmea_sim::TrafficError& e) {
     std::fprintf(stderr, "nmea-sim: %s\n", e.what());
     return 2;

@@ -210,6 +210,8 @@ void add_traffic_options(CLI::App& app, Settings& s) {
                  "A or B (repeatable)");
   app.add_option("--own-mmsi", s.own_mmsi, "The own ship's MMSI: its reports go out as VDO")
       ->check(whole_in(999999999, ""));
+  app.add_flag("--ais-tags", s.ais_tags,
+               "Each AIS line after a TAG block: its source (s:SI0001) and time (c:)");
 }
 
 // What the receiver sees and does.

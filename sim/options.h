@@ -40,6 +40,7 @@ struct Settings {
   std::string scenario;                  // AIS targets, JSON
   std::vector<std::string> ais_targets;  // MMSI,LAT,LON,COURSE,SPEED[,NAME[,CLASS]]
   unsigned own_mmsi = 0;
+  bool ais_tags = false;
   std::vector<std::string> files;
   std::vector<std::string> tcp, udp;
   int ptys = 0;

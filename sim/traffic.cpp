@@ -1,5 +1,6 @@
 #include "traffic.h"
 
+#include <nmea/tag.h>
 #include <nmea/units.h>
 
 #include <cmath>
@@ -168,8 +169,11 @@ std::vector<Target> read_scenario(const std::string& path, double turn_rate) {
   return out;
 }
 
-Traffic::Traffic(std::vector<Target> targets)
-    : targets_(std::move(targets)), next_(targets_.size()) {}
+Traffic::Traffic(std::vector<Target> targets, bool tags, std::string source)
+    : targets_(std::move(targets)),
+      next_(targets_.size()),
+      tags_(tags),
+      source_(std::move(source)) {}
 
 void Traffic::write(const nmea_ais& m, bool own, std::string* out) {
   nmea_ais_write_options options = {};
@@ -215,6 +219,19 @@ std::string Traffic::due(double seconds, long long utc_ms, const Fix* own, unsig
     write(m, vdo, &out);
   };
   if (own != nullptr && own_mmsi != 0) report(own_mmsi, 1, *own, 0, 0, true);
+  const auto tagged = [&](std::string& text) {
+    if (!tags_ || text.empty()) return;
+    nmea_tag tag = {};
+    tag.present = NMEA_TAG_HAS_SOURCE | NMEA_TAG_HAS_TIME;
+    std::snprintf(tag.source, sizeof tag.source, "%s", source_.c_str());
+    tag.time = utc_ms / 1000;
+    std::string framed(text.size() * 2 + 64 * 16, '\0');
+    int taken = 0;
+    const int n = nmea_tag_lines(framed.data(), static_cast<int>(framed.size()), &tag, text.data(),
+                                 static_cast<int>(text.size()), &taken);
+    if (n > 0 && taken == static_cast<int>(text.size()))
+      text.assign(framed.data(), static_cast<std::size_t>(n));
+  };
   for (std::size_t i = 0; i < targets_.size(); ++i) {
     const Target& t = targets_[i];
     Next& next = next_[i];
@@ -293,6 +310,7 @@ std::string Traffic::due(double seconds, long long utc_ms, const Fix* own, unsig
       next.statics += 360;
     }
   }
+  tagged(out);
   return out;
 }
 

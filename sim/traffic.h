@@ -53,7 +53,8 @@ double report_interval(char kind, double knots, bool turning, int status);
 
 class Traffic {
  public:
-  explicit Traffic(std::vector<Target> targets);
+  // With `tags`, each line after a TAG block of `source` (s:) and the time (c:, seconds).
+  explicit Traffic(std::vector<Target> targets, bool tags = false, std::string source = "SI0001");
   // The AIS sentences due at `seconds` from the start (UTC `utc_ms`), each target's at its
   // intervals from its first report at 0; CR LF ended. `own` (where given) goes out as VDO,
   // a report of type 1 of `own_mmsi` every update.
@@ -68,6 +69,8 @@ class Traffic {
 
   std::vector<Target> targets_;
   std::vector<Next> next_;
+  bool tags_;
+  std::string source_;
   int channel_ = 0;   // A and B in turn
   int sequence_ = 0;  // of messages of several sentences
 };

@@ -16,11 +16,14 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "processes.h"
 #include "replay.h"
 
 extern char** environ;
@@ -305,6 +308,47 @@ TEST(SimRun, AClientThatDoesNotReadHoldsNobodyUp) {
 // A replayed log keeps its own timing, 10 times faster here: each epoch comes within half the
 // 100 ms between epochs of its place (a loaded machine, or the sanitizers, delay a process by
 // some milliseconds; a replay that did not pace its epochs would be off by up to 1.7 s).
+// Out of file descriptors, with clients waiting to be taken, the server does not spin: it
+// leaves the listener alone for a second at a time. A coarse check of the processor time the
+// process took over four seconds, with a margin that load cannot break (spinning takes all four).
+TEST(SimRun, OutOfDescriptorsItDoesNotSpin) {
+  const int port = nmea_test::free_port();
+  const std::string command = "ulimit -n 16; exec " + std::string(NMEA_SIM_PATH) +
+                              " --tcp 127.0.0.1:" + std::to_string(port) +
+                              " --rate 1 --output /dev/null";
+  nmea_test::Child sim({"bash", "-c", command}, -1, open("/dev/null", O_WRONLY));
+  ASSERT_TRUE(nmea_test::wait_for_port(port, sim, std::chrono::seconds(20)));
+  std::vector<int> clients;
+  for (int i = 0; i < 30; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to = {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    clients.push_back(fd);
+  }
+  // The simulator's processor time (utime + stime, clock ticks) from its /proc/PID/stat.
+  const auto ticks = [&]() -> long {
+    std::ifstream stat("/proc/" + std::to_string(sim.pid()) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream rest(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+      if (i == 14) utime = std::stol(field);
+      if (i == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+  };
+  const long before = ticks();
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  const long used = ticks() - before;
+  for (const int fd : clients) close(fd);
+  EXPECT_TRUE(sim.running());
+  EXPECT_LT(used, sysconf(_SC_CLK_TCK)) << "processor time over 4 s, in clock ticks";
+}
+
 // What real receivers do: no fix before the first, a delay to reacquire after an outage, a text
 // and the datum, and a word where the updates do not fit the serial link.
 TEST(SimRun, FirstFixReacquisitionTextDatumAndTheLink) {

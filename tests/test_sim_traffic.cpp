@@ -4,6 +4,7 @@
 // positions of the targets' routes; and the reporting intervals of each class.
 #include <gtest/gtest.h>
 #include <nmea/ais.h>
+#include <nmea/tag.h>
 #include <nmea/units.h>
 
 #include <cmath>
@@ -154,6 +155,25 @@ TEST(SimTraffic, EachClassAtItsIntervals) {
   EXPECT_EQ(nmea_sim::report_interval('A', 25, false, 0), 2);
   EXPECT_EQ(nmea_sim::report_interval('A', 15, true, 0), 2);
   EXPECT_EQ(nmea_sim::report_interval('B', 1.5, false, 0), 180);
+}
+
+// With TAG blocks, each line carries its source and the time it went, read back as such.
+TEST(SimTraffic, TagBlocksOfSourceAndTime) {
+  nmea_sim::Traffic traffic(nmea_sim::read_scenario(kScenario, 3), true, "SI0042");
+  const std::string text = traffic.due(0, kStartMs, nullptr, 0);
+  int lines = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line); ++lines) {
+    ASSERT_EQ(line.rfind("\\", 0), 0u) << line;
+    const std::size_t close = line.find('\\', 1);
+    nmea_tag tag;
+    ASSERT_EQ(nmea_tag_read(line.data(), static_cast<int>(close + 1), &tag, 0), NMEA_READ_OK)
+        << line;
+    EXPECT_STREQ(tag.source, "SI0042");
+    EXPECT_EQ(tag.time, kStartMs / 1000);
+    EXPECT_EQ(line[close + 1], '!');
+  }
+  EXPECT_GT(lines, 5);
 }
 
 TEST(SimTraffic, ScenariosAndTargetsThatCannotBe) {
