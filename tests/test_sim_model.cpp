@@ -419,8 +419,9 @@ TEST(Receiver, NoiseGrowsWithTheDilution) {
   const long long start_ms = 1797768000000LL;
   const nmea_sim::Noise noise(3, 60, 7);
   auto open_sky = std::make_unique<nmea_gnss>(), canyon = std::make_unique<nmea_gnss>();
-  nmea_sim::Receiver(route, nmea_sim::ReceiverSettings{s.systems, false, 5, 1, 3})
-      .state(open_sky.get(), start_ms, 200, 0, noise);
+  nmea_sim::ReceiverSettings open = s;
+  open.degraded.clear();
+  nmea_sim::Receiver(route, open).state(open_sky.get(), start_ms, 200, 0, noise);
   nmea_sim::Receiver(route, s).state(canyon.get(), start_ms, 50, 0, noise);
   const auto offset = [&](const nmea_gnss& g, double at) {
     const Fix f = route.at(at);
