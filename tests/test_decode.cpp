@@ -491,6 +491,33 @@ TEST(DecodeInputs, UdpFromTheSimulatorAndIec61162Datagrams) {
   EXPECT_EQ(got[2].substr(0, 7), "$GNRMC,");
 }
 
+// The simulator's AIS as IEC 61162-450 datagrams on a UDP port of its own, and its receiver's
+// sentences elsewhere: each line of the port after its TAG block (s:, n:), AIS alone.
+TEST(DecodeInputs, TheSimulatorsAisAsIec61162Datagrams) {
+  const int port = nmea_test::free_port();
+  TempFile out;
+  nmea_test::Child reader(
+      {NMEA_DECODE_PATH, "-f", "nmea", "--lines", "12", "udp://127.0.0.1:" + std::to_string(port)},
+      open(out.path().c_str(), O_WRONLY));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  nmea_test::Child sim({NMEA_SIM_PATH, "--udp", "127.0.0.1:" + std::to_string(port) + ",ais,450",
+                        "--output", "/dev/null,gnss", "--rate", "10", "--start",
+                        "2026-06-01T12:00:00Z", "--ais-scenario",
+                        kShared + "/sim/five-vessels.json"});
+  for (const auto end = nmea_test::Clock::now() + std::chrono::seconds(60);
+       reader.running() && nmea_test::Clock::now() < end;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_FALSE(reader.running());
+  const auto got = lines_of(slurp(out.path()));
+  ASSERT_EQ(got.size(), 12u);
+  for (const std::string& line : got) {
+    EXPECT_EQ(line.rfind("\\n:", 0), 0u) << line;
+    EXPECT_NE(line.find(",s:SI0001*"), std::string::npos) << line;
+    EXPECT_NE(line.find("\\!AIVDM,"), std::string::npos) << line;
+  }
+}
+
 TEST(DecodeInputs, PseudoTerminalFromTheSimulator) {
   TempFile said;
   nmea_test::Child sim({NMEA_SIM_PATH, "--pty", "--rate", "5", "--start", "2026-06-01T12:00:00Z"},

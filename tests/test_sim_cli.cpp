@@ -349,6 +349,25 @@ TEST(SimRun, OutOfDescriptorsItDoesNotSpin) {
   EXPECT_LT(used, sysconf(_SC_CLK_TCK)) << "processor time over 4 s, in clock ticks";
 }
 
+// A timed GPX track runs on its own times unless --start moves it; "now" starts on a whole
+// second.
+TEST(SimRun, ATimedTrackIsItsOwnClock) {
+  const std::string path = testing::TempDir() + "nmeakit-clock.gpx";
+  std::ofstream(path) << "<gpx><trk><trkseg>"
+                         "<trkpt lat='50' lon='36'><time>2026-03-01T08:30:00Z</time></trkpt>"
+                         "<trkpt lat='50.001' lon='36'><time>2026-03-01T08:30:20Z</time></trkpt>"
+                         "</trkseg></trk></gpx>";
+  const Result own = run_sim({"--route", path, "--count", "1", "--no-wait", "--sentences", "RMC"});
+  EXPECT_EQ(own.out.substr(0, 18), "$GNRMC,083000.000,") << own.out;
+  EXPECT_NE(own.out.find(",010326,"), std::string::npos) << own.out;
+  const Result moved = run_sim({"--route", path, "--count", "1", "--no-wait", "--sentences", "RMC",
+                                "--start", "2026-06-01T12:00:00Z"});
+  EXPECT_EQ(moved.out.substr(0, 18), "$GNRMC,120000.000,") << moved.out;
+  const Result now = run_sim({"--count", "1", "--no-wait", "--sentences", "RMC"});
+  ASSERT_GT(now.out.size(), 18u);
+  EXPECT_EQ(now.out.substr(13, 5), ".000,") << "on a whole second: " << now.out;
+}
+
 // What real receivers do: no fix before the first, a delay to reacquire after an outage, a text
 // and the datum, and a word where the updates do not fit the serial link.
 TEST(SimRun, FirstFixReacquisitionTextDatumAndTheLink) {
