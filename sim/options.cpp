@@ -55,16 +55,19 @@ CLI::Validator window_check() {
       "", "");
 }
 
-// A check that each name is a kind of sentence of the library, in either case.
+// A check that each name is a kind of sentence that the receiver's writer (nmea_write) writes:
+// the instruments' kinds come from --instruments, AIS from the traffic options.
 CLI::Validator kind_check() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        if (text.size() == 3 && nmea_kind_of(text.c_str()) != 0) return "";
+        const int kind = text.size() == 3 ? nmea_kind_of(text.c_str()) : 0;
+        if (kind >= NMEA_KIND_GGA && kind <= NMEA_KIND_DTM) return "";
         std::string known;
-        for (int k = 1; k < NMEA_KINDS; ++k) {
+        for (int k = NMEA_KIND_GGA; k <= NMEA_KIND_DTM; ++k) {
           known += std::string(known.empty() ? "" : ", ") + nmea_kind_name(k);
         }
-        return "not a kind of sentence: " + text + " (known: " + known + ")";
+        return "not a kind of the receiver's sentences: " + text + " (known: " + known +
+               "; the instruments' come from --instruments)";
       },
       "", "");
 }

@@ -144,6 +144,8 @@ TEST(SimOptions, RefusedWithTheValueAndTheRange) {
       {{"--start", "2026-06-01T12:00:61Z"}, "is no time of the calendar"},
       {{"--seed", ""}, "--seed: not a whole number from 0 to 4294967295"},
       {{"--seed", "-1"}, "--seed: not a whole number"},
+      {{"--sentences", "RMC,XTE"}, "not a kind of the receiver's sentences: XTE"},
+      {{"--sentences", "VDM"}, "the instruments' come from --instruments"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
