@@ -80,8 +80,9 @@ extern "C" {
 #define NMEA_KIND_GLC 48
 #define NMEA_KIND_RMA 49
 #define NMEA_KIND_TTM 50
+#define NMEA_KIND_GBS 51 /* $--GBS, GNSS satellite fault detection (RAIM) */
 /** One past the highest NMEA_KIND_: the size of a table indexed by kind. */
-#define NMEA_KINDS 51
+#define NMEA_KINDS 52
 /** The first number of a program's own kinds (<nmea/lines.h>). */
 #define NMEA_KIND_CUSTOM 256
 
@@ -301,6 +302,31 @@ typedef struct nmea_gst {
 } nmea_gst;
 
 /** $--HDT: heading. */
+/* Bits of nmea_gbs's `present`. */
+#define NMEA_GBS_TIME 0x001u
+#define NMEA_GBS_ERRORS 0x002u /* the three expected errors, all given */
+#define NMEA_GBS_FAILED 0x004u /* the satellite most likely failed */
+#define NMEA_GBS_PROBABILITY 0x008u
+#define NMEA_GBS_BIAS 0x010u
+#define NMEA_GBS_BIAS_SIGMA 0x020u
+#define NMEA_GBS_SYSTEM_ID 0x040u /* NMEA 4.10 and later */
+#define NMEA_GBS_SIGNAL_ID 0x080u
+
+/** GBS, GNSS satellite fault detection: the expected errors of the fix (RAIM) and the
+    satellite most likely failed.
+    $GPGBS,015509.00,-0.031,-0.186,0.219,19,0.000,-0.354,6.972*4D */
+typedef struct nmea_gbs {
+  nmea_clock time;
+  double error_latitude, error_longitude, error_altitude; /* metres, expected 1-sigma errors */
+  int failed;                                             /* satellite number as given, 1 to 999 */
+  double probability; /* of missed detection of the failed satellite, 0 to 1 */
+  double bias;        /* metres, estimated on the failed satellite's range */
+  double bias_sigma;  /* metres, the standard deviation of the bias */
+  int system_id;      /* NMEA_SYSTEM_GPS to NMEA_SYSTEM_NAVIC */
+  int signal_id;      /* 0 to 15 */
+  unsigned present;   /* NMEA_GBS_ bits */
+} nmea_gbs;
+
 typedef struct nmea_hdt {
   double heading; /* degrees true */
   unsigned long long present;
@@ -455,6 +481,7 @@ typedef struct nmea_sentence {
     nmea_glc glc;
     nmea_rma rma;
     nmea_ttm ttm;
+    nmea_gbs gbs;
     unsigned char custom[NMEA_CUSTOM_MAX]; /* a record of the program's own kind */
   } as;
 } nmea_sentence;

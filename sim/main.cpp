@@ -2,6 +2,7 @@
 // waypoints or a GPX track) under the nominal GPS, GLONASS, Galileo and BeiDou constellations,
 // writing conformant NMEA 0183 at its update rate to files, TCP clients, UDP and
 // pseudo-terminals at once; or replaying a recorded log at the pace of its own timestamps.
+#include <nmea/lines.h>
 #include <nmea/units.h>
 #include <nmea/write.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -183,6 +185,7 @@ int run(const Settings& s, const nmea_sim::Receiver& model, long long start, lon
   auto g = std::make_unique<nmea_gnss>();
   char batch[8192];
   bool said_baud = false;
+  const bool gbs = std::find(s.sentences.begin(), s.sentences.end(), "GBS") != s.sentences.end();
   // A run that starts now starts on the next whole UTC second, as a receiver reports.
   if (!s.no_wait && !s.start_given && s.start == "now") {
     const long long now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -230,6 +233,21 @@ int run(const Settings& s, const nmea_sim::Receiver& model, long long start, lon
       return 2;
     }
     outputs.write({batch, static_cast<std::size_t>(n)}, nmea_sim::kGnss);
+    if (gbs && (g->present & NMEA_HAS_POSITION)) {
+      // RAIM's view of the fix: its expected errors, the position noise's sigmas (no
+      // satellite fails).
+      nmea_sentence r = {};
+      r.kind = NMEA_KIND_GBS;
+      std::memcpy(r.talker, "GN", 3);
+      r.as.gbs.time = g->time;
+      r.as.gbs.error_latitude = g->sigma_latitude;
+      r.as.gbs.error_longitude = g->sigma_longitude;
+      r.as.gbs.error_altitude = g->sigma_altitude;
+      r.as.gbs.present = NMEA_GBS_TIME | NMEA_GBS_ERRORS;
+      char line[NMEA_READ_MAX + 3];
+      const int written = nmea_write_sentence(line, sizeof line, &r);
+      if (written > 0) outputs.write({line, static_cast<std::size_t>(written)}, nmea_sim::kGnss);
+    }
     if (instruments != nullptr) {
       const nmea_sim::Fix f = route.at(seconds);
       const nmea_sim::Reading r = instruments->read(f, seconds, k > 0 ? 1 / s.rate : 0);

@@ -61,11 +61,12 @@ CLI::Validator kind_check() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         const int kind = text.size() == 3 ? nmea_kind_of(text.c_str()) : 0;
-        if (kind >= NMEA_KIND_GGA && kind <= NMEA_KIND_DTM) return "";
+        if ((kind >= NMEA_KIND_GGA && kind <= NMEA_KIND_DTM) || kind == NMEA_KIND_GBS) return "";
         std::string known;
         for (int k = NMEA_KIND_GGA; k <= NMEA_KIND_DTM; ++k) {
           known += std::string(known.empty() ? "" : ", ") + nmea_kind_name(k);
         }
+        known += ", GBS";
         return "not a kind of the receiver's sentences: " + text + " (known: " + known +
                "; the instruments' come from --instruments)";
       },
@@ -421,7 +422,10 @@ int version_of(const Settings& s) {
 
 int kinds_of(const Settings& s) {
   int mask = 0;
-  for (const std::string& k : s.sentences) mask |= NMEA_WRITE_KIND(nmea_kind_of(k.c_str()));
+  for (const std::string& k : s.sentences) {
+    const int kind = nmea_kind_of(k.c_str());
+    if (kind <= NMEA_KIND_DTM) mask |= NMEA_WRITE_KIND(kind);  // GBS the simulator writes itself
+  }
   return mask & ~NMEA_WRITE_KIND(0);
 }
 

@@ -415,14 +415,20 @@ TEST(DecodeRun, SeveralInputsAtOnceKeepEachOnesOrder) {
 
 #ifdef NMEA_SIM_PATH
 // Everything the simulator writes keeps the rules of its version: four constellations on two
-// signals, every kind it writes, an outage and a street canyon.
+// signals, every kind it writes, an outage and a street canyon, the instruments, the autopilot
+// and AIS with TAG blocks.
 TEST(DecodeCheck, TheSimulatorsOutputKeepsEveryRuleOfItsVersion) {
   for (const char* version : {"4.11", "4.10", "2.3"}) {
     SCOPED_TRACE(version);
     const Ran r = shell(std::string(NMEA_SIM_PATH) + " --nmea " + version +
                         " --signals --count 120 --no-wait --start 2026-06-01T12:00:00Z"
                         " --outage 30+20 --degraded 70+30 --noise 2"
-                        " --sentences RMC,GGA,GSA,GSV,VTG,GNS,GLL,ZDA,GST | " +
+                        " --sentences RMC,GGA,GSA,GSV,VTG,GNS,GLL,ZDA,GST,DTM,TXT,GBS"
+                        " --waypoint 50.0,36.0 --waypoint 50.002,36.0 --waypoint 50.002,36.003"
+                        " --instruments --ais-scenario " +
+                        kShared +
+                        "/sim/five-vessels.json"
+                        " --own-mmsi 244000001 --ais-tags | " +
                         NMEA_DECODE_PATH + " -f check --nmea " + version);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");

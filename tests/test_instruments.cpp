@@ -454,7 +454,7 @@ TEST(Instruments, TheLongestSentenceAndTheLastKind) {
 
   nmea_vessel v;
   nmea_vessel_init(&v);
-  // The last kind (TTM) has no place in the state; the others are no kinds of the table.
+  // The last kind (GBS) has no place in the state; the others are no kinds of the table.
   for (const int kind : {0, NMEA_KINDS - 1, NMEA_KINDS, -1, NMEA_KIND_CUSTOM}) {
     s.kind = kind;
     EXPECT_EQ(nmea_vessel_merge(&v, &s), 0) << kind;
@@ -462,4 +462,31 @@ TEST(Instruments, TheLongestSentenceAndTheLastKind) {
   s.kind = NMEA_KIND_HSC;
   s.as.hsc = {10, 11, NMEA_HSC_TRUE};
   EXPECT_EQ(nmea_vessel_merge(&v, &s), 1);
+}
+
+// GBS, RAIM's expected errors and the satellite most likely failed: read with 4.10's system and
+// signal IDs (hex digits), written back byte for byte; a satellite number no field holds is
+// refused.
+TEST(Instruments, GbsReadAndWrittenBack) {
+  const std::string text = "$GNGBS,120000.00,1.200,0.900,2.400,205,0.010,-3.500,1.250,4,B*";
+  unsigned sum = 0;
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) sum ^= static_cast<unsigned char>(text[i]);
+  char line[96];
+  std::snprintf(line, sizeof line, "%s%02X", text.c_str(), sum);
+  nmea_sentence s;
+  ASSERT_EQ(nmea_read_sentence(line, static_cast<int>(std::strlen(line)), &s, 0), NMEA_READ_OK);
+  ASSERT_EQ(s.kind, NMEA_KIND_GBS);
+  const nmea_gbs& r = s.as.gbs;
+  EXPECT_EQ(r.present, NMEA_GBS_TIME | NMEA_GBS_ERRORS | NMEA_GBS_FAILED | NMEA_GBS_PROBABILITY |
+                           NMEA_GBS_BIAS | NMEA_GBS_BIAS_SIGMA | NMEA_GBS_SYSTEM_ID |
+                           NMEA_GBS_SIGNAL_ID);
+  EXPECT_EQ(r.failed, 205);
+  EXPECT_EQ(r.system_id, 4);
+  EXPECT_EQ(r.signal_id, 11);
+  EXPECT_DOUBLE_EQ(r.bias, -3.5);
+  char out[NMEA_READ_MAX + 3];
+  const int n = nmea_write_sentence(out, sizeof out, &s);
+  EXPECT_EQ(std::string(out, static_cast<std::size_t>(n)), std::string(line) + "\r\n");
+  s.as.gbs.failed = 1000;
+  EXPECT_EQ(nmea_write_sentence(out, sizeof out, &s), NMEA_WRITE_REFUSED);
 }

@@ -107,7 +107,9 @@
   ROW(RMA, rma, '$', no_merge, no_vessel, no_write, record_write,                                \
       "$GPRMA,A,4917.24,N,12309.57,W,12345.6,23456.7,2.5,054.7,1.1,E*67")                        \
   ROW(TTM, ttm, '$', no_merge, no_vessel, no_write, record_write,                                \
-      "$RATTM,01,1.5,45.0,T,12.0,180.0,T,0.8,-5.2,N,TGT01,T,,120000.00,A*6E")
+      "$RATTM,01,1.5,45.0,T,12.0,180.0,T,0.8,-5.2,N,TGT01,T,,120000.00,A*6E")                    \
+  ROW(GBS, gbs, '$', no_merge, no_vessel, no_write, record_write,                                \
+      "$GPGBS,015509.00,-0.031,-0.186,0.219,19,0.000,-0.354,6.972*4D")
 
 // ROW(CODE, address, message, record, sample), one a maker's kind: its sentences' address,
 // and where the maker's sentences of one address differ by their first field, that field.
