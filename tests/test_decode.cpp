@@ -335,6 +335,22 @@ TEST(DecodeCheck, EachRuleNamesTheLineThatBreaksIt) {
   }
 }
 
+// Line numbers and line ends across the reads of a long file (1 MiB at a time): a line that
+// straddles a read, and lines past it, keep their numbers.
+TEST(DecodeCheck, LineNumbersAcrossTheReadsOfALongFile) {
+  const std::string sound = "$GPHDT,274.07,T*03\r\n";  // 20 bytes
+  std::string text;
+  for (int i = 0; i < 60000; ++i) text += sound;
+  // Line 52,429 spans the first read's end (byte 1,048,576 falls inside it); a bad checksum
+  // there, and a line without its CR at 55,000.
+  text.replace(20 * 52428, 20, "$GPHDT,274.07,T*04\r\n");
+  text.replace(20 * 54999, 20, "$GPHDT,274.07,T*03\n\n");
+  TempFile file(text);
+  const Ran r = decode({"-f", "check", file.path()});
+  EXPECT_EQ(r.out, file.path() + ":52429: checksum: missing or wrong checksum\n" + file.path() +
+                       ":55000: line-end: not ended by CR LF\n");
+}
+
 // The shared logs' reports, reviewed once by hand: each a fixture of its own version.
 TEST(DecodeCheck, SharedLogsGiveTheirReviewedReports) {
   for (const char* version : {"4.11", "2.3"}) {
