@@ -55,31 +55,26 @@ Decoder::Decoder(std::string source, Sink& sink, int options)
   nmea_vessel_init(&vessel_);
 }
 
-void Decoder::feed(const char* bytes, int length) {
-  if (stop_ || length <= 0) return;
-  bytes_ += static_cast<unsigned>(length);
-  chunk_ = bytes;
-  chunk_length_ = length;
-  datagram_ = false;
-  counted_to_ = bytes;
-  counted_ = 0;
-  nmea_reader_feed_lines(&reader_, bytes, length, on_line, this);
-  lines_before_chunk_ += counted_ + count_line_ends(counted_to_, bytes + length);
-  chunk_ = nullptr;
-}
+void Decoder::feed(const char* bytes, int length) { take_chunk(bytes, length, false); }
 
-void Decoder::feed_datagram(const char* bytes, int length) {
+void Decoder::feed_datagram(const char* bytes, int length) { take_chunk(bytes, length, true); }
+
+void Decoder::take_chunk(const char* bytes, int length, bool datagram) {
   if (stop_ || length <= 0) return;
   bytes_ += static_cast<unsigned>(length);
   chunk_ = bytes;
   chunk_length_ = length;
-  datagram_ = true;
+  datagram_ = datagram;
   counted_to_ = bytes;
   counted_ = 0;
-  nmea_reader_feed_datagram(&reader_, bytes, length, on_line, this);
-  // A datagram's lines are numbered on, one past its last line end.
+  if (datagram) {
+    nmea_reader_feed_datagram(&reader_, bytes, length, on_line, this);
+  } else {
+    nmea_reader_feed_lines(&reader_, bytes, length, on_line, this);
+  }
   lines_before_chunk_ += counted_ + count_line_ends(counted_to_, bytes + length);
-  if (bytes[length - 1] != '\n') ++lines_before_chunk_;
+  // A datagram's lines are numbered on, one past its last line end.
+  if (datagram && bytes[length - 1] != '\n') ++lines_before_chunk_;
   chunk_ = nullptr;
 }
 

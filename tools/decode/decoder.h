@@ -79,6 +79,7 @@ class Decoder {
 
  private:
   static void on_line(void* context, const nmea_line* line);
+  void take_chunk(const char* bytes, int length, bool datagram);
   void take(const nmea_line& line);
 
   std::string source_;
